@@ -1,0 +1,54 @@
+#pragma once
+// Base of everything Resources loads by path (text, templates, clips, sounds, textures, fonts).
+#include <memory>
+#include <string>
+
+class Asset {
+public:
+    virtual ~Asset() = default;
+    /// Resource path without extension, as it was loaded ("Levels/Level01").
+    const std::string& Path() const { return path_; }
+    void SetPath(std::string path) { path_ = std::move(path); }
+
+private:
+    std::string path_;
+};
+
+class TextAsset final : public Asset {
+public:
+    std::string text;
+};
+
+/// Base of AssetRef<T>, so visitors can load a reference without knowing T.
+class AssetRefBase {
+public:
+    virtual ~AssetRefBase() = default;
+    const std::string& Path() const { return path_; }
+    /// Loads the asset at `path` ("" clears). False when no such asset exists.
+    virtual bool Load(const std::string& path) = 0;
+
+protected:
+    std::string path_;
+};
+
+/// A serialised reference to an asset by resource path.
+template <class T>
+class AssetRef final : public AssetRefBase {
+public:
+    AssetRef() = default;
+    explicit AssetRef(std::shared_ptr<T> asset) : asset_(std::move(asset)) {
+        if (asset_) path_ = asset_->Path();
+    }
+    bool Load(const std::string& path) override;
+    T* Get() const { return asset_.get(); }
+    T* operator->() const { return asset_.get(); }
+    explicit operator bool() const { return asset_ != nullptr; }
+    const std::shared_ptr<T>& Shared() const { return asset_; }
+    void Set(std::shared_ptr<T> asset) {
+        asset_ = std::move(asset);
+        path_ = asset_ ? asset_->Path() : std::string();
+    }
+
+private:
+    std::shared_ptr<T> asset_;
+};

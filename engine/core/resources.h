@@ -1,0 +1,62 @@
+#pragma once
+// Loads assets by resource path ("Hands/HandPunch") from the asset root, caches them, and
+// releases those that nothing references any more.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/asset.h"
+
+class Resources {
+public:
+    /// Builds an asset from a file; returns null and logs (naming the file) on bad content.
+    using Loader = std::function<std::shared_ptr<Asset>(const std::string& file, const std::string& path)>;
+
+    /// Folder that resource paths are relative to.
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+
+    /// Registers how assets of type T are read: the file extensions tried in order (".json").
+    template <class T>
+    static void RegisterLoader(std::vector<std::string> extensions, Loader loader) {
+        RegisterLoader(std::type_index(typeid(T)), std::move(extensions), std::move(loader));
+    }
+    /// Null when there is no such asset (or it failed to load, which is logged).
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path) {
+        return std::static_pointer_cast<T>(Load(std::type_index(typeid(T)), path));
+    }
+    template <class T>
+    static bool Exists(std::string_view path) {
+        return Exists(std::type_index(typeid(T)), path);
+    }
+    /// The file a resource path maps to for type T, or "" if none exists.
+    template <class T>
+    static std::string FileFor(std::string_view path) {
+        return FileFor(std::type_index(typeid(T)), path);
+    }
+    /// Drops cached assets that nothing else holds. Returns how many were released.
+    static int UnloadUnusedAssets();
+    /// Forgets the whole cache (tests).
+    static void Clear();
+    static size_t CachedCount();
+
+    static void RegisterLoader(std::type_index type, std::vector<std::string> extensions, Loader loader);
+    static std::shared_ptr<Asset> Load(std::type_index type, std::string_view path);
+    static bool Exists(std::type_index type, std::string_view path);
+    static std::string FileFor(std::type_index type, std::string_view path);
+};
+
+template <class T>
+bool AssetRef<T>::Load(const std::string& path) {
+    path_ = path;
+    if (path.empty()) {
+        asset_.reset();
+        return true;
+    }
+    asset_ = Resources::Load<T>(path);
+    return asset_ != nullptr;
+}

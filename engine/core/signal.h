@@ -1,0 +1,47 @@
+#pragma once
+// Multicast callback: the game's notifications (hand events, kill count) are lists of listeners.
+#include <functional>
+#include <utility>
+#include <vector>
+
+template <class... Args>
+class Signal {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    /// Returns an id for Remove.
+    int Add(Listener listener) {
+        listeners_.push_back({++lastId_, std::move(listener)});
+        return lastId_;
+    }
+    void Remove(int id) {
+        for (auto& l : listeners_)
+            if (l.id == id) l.fn = nullptr;
+    }
+    void Clear() { listeners_.clear(); }
+    bool Empty() const {
+        for (auto& l : listeners_)
+            if (l.fn) return false;
+        return true;
+    }
+    /// Listeners added during Invoke are not called until the next Invoke.
+    void Invoke(Args... args) {
+        size_t count = listeners_.size();
+        for (size_t i = 0; i < count && i < listeners_.size(); ++i) {
+            if (listeners_[i].fn) {
+                Listener fn = listeners_[i].fn;  // a listener may remove itself
+                fn(args...);
+            }
+        }
+        std::erase_if(listeners_, [](const Entry& e) { return !e.fn; });
+    }
+    void operator()(Args... args) { Invoke(args...); }
+
+private:
+    struct Entry {
+        int id;
+        Listener fn;
+    };
+    std::vector<Entry> listeners_;
+    int lastId_ = 0;
+};

@@ -1,0 +1,155 @@
+#pragma once
+// The scene and its frame. One frame (Frame):
+//   1. input phase (systems: device events, UI event system)
+//   2. while the fixed-step accumulator (scaled time) holds a step: FixedUpdate, fixed-step
+//      systems (tweens), the physics step and its contact callbacks, routines waiting for a step
+//   3. Update, after-update systems (tweens), routines waiting for a frame, seconds or a condition
+//   4. LateUpdate, late systems (tweens, camera rig), destruction of what was destroyed this frame
+//   5. render phase (skipped headless)
+#include <memory>
+#include <span>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+
+class RoutineScheduler;
+
+enum class WorldPhase {
+    Input,
+    FixedBeforeStep,  ///< after FixedUpdate, before the physics step (fixed-step tweens)
+    PhysicsStep,      ///< the physics step and its contact callbacks
+    AfterUpdate,      ///< after Update, before frame routines (tweens)
+    AfterLateUpdate,  ///< after LateUpdate (late tweens, camera rig)
+    Render,
+    Count
+};
+
+/// An engine subsystem that lives with a World (physics, tweens, renderer, input).
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnPhase(WorldPhase) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The most recently constructed live world.
+    static World* Current();
+
+    Node* CreateNode(std::string name = "Node", Node* parent = nullptr);
+    /// Destroys the node and its subtree at the end of this frame, or `delay` scaled seconds later.
+    void Destroy(Node* node, float delay = 0.0f);
+    void Destroy(Component* component, float delay = 0.0f);
+    /// Destroys at once. Never call it from a callback of the subtree being destroyed.
+    void DestroyImmediate(Node* node);
+
+    /// One frame of `realDeltaSeconds` of real time.
+    void Frame(double realDeltaSeconds);
+    /// Destroys everything pending destruction now (end of frame does it anyway).
+    void FlushDestroyed();
+
+    std::span<const std::unique_ptr<Node>> Roots() const { return roots_; }
+    Node* FindRoot(std::string_view name) const;
+
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& root : roots_) root->GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& root : roots_)
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    /// The system of type S, created (S(World&)) on first use.
+    template <class S>
+    S& System() {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        if (it != systems_.end()) return static_cast<S&>(*it->second);
+        auto system = std::make_unique<S>(*this);
+        S& ref = *system;
+        systems_.emplace(std::type_index(typeid(S)), std::move(system));
+        systemOrder_.push_back(&ref);
+        return ref;
+    }
+    template <class S>
+    S* FindSystem() const {
+        auto it = systems_.find(std::type_index(typeid(S)));
+        return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    }
+    /// Calls system->OnPhase(phase) each time the frame reaches the phase; lower order first.
+    void Subscribe(WorldPhase phase, WorldSystem* system, int order = 0);
+    void Unsubscribe(WorldSystem* system);
+
+    RoutineScheduler& Routines() { return *routines_; }
+
+    /// While a construction scope is open, new components wait for Awake / OnEnable until the scope
+    /// closes, so that a whole template is wired before any of it wakes.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(World& world);
+        ~ConstructionScope();
+
+    private:
+        World& world_;
+    };
+
+    // Called by Node and Component.
+    void OnComponentAdded(Component* c);
+    void OnActivationChanged(Node* node);
+    void OnComponentEnabledChanged(Component* c);
+
+private:
+    friend class Node;
+    void RunFixedStep();
+    void RunStarts();
+    void Publish(WorldPhase phase);
+    void ActivateComponent(Component* c);
+    void DeactivateComponent(Component* c);
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void DestroyNow(Node* node);
+    void DestroyComponentNow(Component* c);
+    void CallOnDestroy(Node* node);
+    void ProcessDelayedDestroys();
+    template <class F>
+    void CallEach(std::vector<Component*>& list, F&& call);
+    void AwakePending();
+
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
+    std::vector<Component*> starts_;
+    std::vector<Ref<Node>> destroyNodes_;
+    std::vector<Ref<Component>> destroyComponents_;
+    struct Delayed {
+        double time;
+        Ref<Node> node;
+        Ref<Component> component;
+    };
+    std::vector<Delayed> delayed_;
+    std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemOrder_;
+    struct Subscription {
+        WorldSystem* system;
+        int order;
+    };
+    std::vector<Subscription> phases_[static_cast<int>(WorldPhase::Count)];
+    std::unique_ptr<RoutineScheduler> routines_;
+    int constructionDepth_ = 0;
+    std::vector<Ref<Component>> pendingAwake_;
+    int walking_ = 0;  // >0 while a callback list is being walked
+    double fixedAccumulator_ = 0;
+    World* previous_ = nullptr;
+};

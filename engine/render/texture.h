@@ -1,0 +1,24 @@
+#pragma once
+// An RGBA8 image in CPU memory. The GPU renderer uploads it on first use and again whenever
+// `revision` changes; the null backend only keeps the pixels.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/asset.h"
+
+class Texture final : public Asset {
+public:
+    int width = 0;
+    int height = 0;
+    /// Row-major, top row first, 4 bytes per pixel.
+    std::vector<uint8_t> pixels;
+    /// Bump after changing pixels so the GPU copy is refreshed.
+    uint32_t revision = 0;
+    bool linearFilter = true;
+    /// Renderer-owned GPU object (0: not uploaded).
+    uint32_t gpuHandle = 0;
+    uint32_t gpuRevision = 0;
+
+    static std::shared_ptr<Texture> Solid(int width, int height, uint32_t rgba);
+};
