@@ -29,15 +29,19 @@ private:
         RoutineYield::Kind wait = RoutineYield::Kind::NextFrame;
         double until = 0;
         std::function<bool()> condition;
-        int64_t startedFrame = 0;
+        int64_t yieldFrame = 0;
+        uint64_t yieldStep = 0;
         bool stopped = false;
     };
     /// Steps the top routine until it waits on something; false when the whole stack finished.
     bool Advance(Running& r);
-    bool Ready(const Running& r, Point point) const;
+    bool Ready(Running& r, Point point) const;
+    void Compact();
 
     std::vector<Running> running_;
     uint64_t nextId_ = 1;
     bool resuming_ = false;
+    Running* current_ = nullptr;  // the routine being stepped right now
+    uint64_t steps_ = 0;          // physics steps seen
     std::vector<Running> started_;  // started while resuming; joined afterwards
 };

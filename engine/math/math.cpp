@@ -1,6 +1,7 @@
 #include "engine/math/math.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 namespace Math {
 

@@ -1,0 +1,6 @@
+#pragma once
+class ComponentRegistry;
+
+/// Registers every component type of the game, the service layer, the foundation and the engine
+/// for templates. Call once at start-up, before any template loads.
+void RegisterAllComponents(ComponentRegistry& registry);
