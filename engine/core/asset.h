@@ -26,6 +26,10 @@ public:
     const std::string& Path() const { return path_; }
     /// Loads the asset at `path` ("" clears). False when no such asset exists.
     virtual bool Load(const std::string& path) = 0;
+    /// The referenced asset without its type (templates keep what they loaded; clones share it).
+    virtual std::shared_ptr<Asset> Untyped() const = 0;
+    /// Refers to `asset` when it has the reference's type (null clears); false for another type.
+    virtual bool SetUntyped(std::shared_ptr<Asset> asset) = 0;
 
 protected:
     std::string path_;
@@ -40,6 +44,13 @@ public:
         if (asset_) path_ = asset_->Path();
     }
     bool Load(const std::string& path) override;
+    std::shared_ptr<Asset> Untyped() const override { return asset_; }
+    bool SetUntyped(std::shared_ptr<Asset> asset) override {
+        auto typed = std::dynamic_pointer_cast<T>(asset);
+        if (asset && !typed) return false;
+        Set(std::move(typed));
+        return true;
+    }
     T* Get() const { return asset_.get(); }
     T* operator->() const { return asset_.get(); }
     explicit operator bool() const { return asset_ != nullptr; }

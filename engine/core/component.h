@@ -53,6 +53,8 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+    /// A joint on this node broke under `breakForce` (N); the joint is destroyed afterwards.
+    virtual void OnJointBreak(float /*breakForce*/) {}
     /// The node's layer changed (physics moves its colliders at once).
     virtual void OnLayerChanged() {}
     /// The node, or one above it, moved to another parent.

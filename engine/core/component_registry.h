@@ -71,6 +71,8 @@ public:
     const ComponentType* Find(const Component& component) const;
     /// The operation `method` of the type or one of its registered bases.
     const ComponentType::Operation* FindOperation(const ComponentType& type, std::string_view method) const;
+    /// True when `type` is the type named `name` or has it among its registered bases.
+    bool Is(const ComponentType& type, std::string_view name) const;
 
 private:
     ComponentType& Add(std::type_index index, const std::string& name);

@@ -151,7 +151,9 @@ std::string Node::PathFrom(const Node* ancestor) const {
 // Transform ---------------------------------------------------------------------------------------
 
 void Node::MarkTransformDirty() {
-    // The whole subtree is walked even when already dirty: physics relies on every hasChanged flag.
+    // A dirty, changed node has a dirty, changed subtree already: reading any descendant's pose
+    // cleans this node, and hasChanged is only cleared by a reader of the pose.
+    if (worldDirty_ && hasChanged_) return;
     hasChanged_ = true;
     worldDirty_ = true;
     for (auto& child : children_) child->MarkTransformDirty();

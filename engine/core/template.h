@@ -12,6 +12,12 @@
 // References to nodes and components are paths relative to the template root ("." is the root);
 // references to assets are resource paths; scene events are lists of
 // { "target": path, "method": "Type.Operation" | "SetActive", "argument": value }.
+// A component object may say "enabled": false. A node that names a "template" may also carry
+// "components" and "children" (added to the nested root) and "overrides": keys are node paths inside
+// the nested template as it is written there; values set "name", "position", "rotation", "scale",
+// "layer", "tag", "active" or, under a component type name, fields. References written in this file
+// (overrides included) are relative to this file's root. Checking a template builds each component
+// once without a node, so constructors and destructors must not reach for their node.
 #include <memory>
 #include <string>
 

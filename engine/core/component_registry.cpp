@@ -1,0 +1,59 @@
+#include "engine/core/component_registry.h"
+
+namespace {
+// Bounds the walk up registered bases, so a base named after its own descendant cannot loop.
+constexpr int kMaxBaseDepth = 16;
+}  // namespace
+
+ComponentRegistry& ComponentRegistry::Get() {
+    static ComponentRegistry registry;
+    return registry;
+}
+
+ComponentType& ComponentRegistry::Add(std::type_index index, const std::string& name) {
+    // A type registered before under another name gives that name up.
+    if (auto it = byType_.find(index); it != byType_.end() && it->second->name != name) {
+        byName_.erase(it->second->name);
+        byType_.erase(it);
+    }
+    auto& slot = byName_[name];
+    if (slot) {
+        // The entry object is reused: parsed templates keep pointers to it.
+        std::erase_if(byType_, [&](const auto& entry) { return entry.second == slot.get(); });
+        *slot = ComponentType{};
+    } else {
+        slot = std::make_unique<ComponentType>();
+    }
+    slot->name = name;
+    byType_[index] = slot.get();
+    return *slot;
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ComponentType* ComponentRegistry::Find(const Component& component) const {
+    auto it = byType_.find(std::type_index(typeid(component)));
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const ComponentType::Operation* ComponentRegistry::FindOperation(const ComponentType& type,
+                                                                 std::string_view method) const {
+    const ComponentType* t = &type;
+    for (int depth = 0; t && depth < kMaxBaseDepth; ++depth) {
+        if (auto it = t->operations.find(method); it != t->operations.end()) return &it->second;
+        t = t->base.empty() ? nullptr : Find(t->base);
+    }
+    return nullptr;
+}
+
+bool ComponentRegistry::Is(const ComponentType& type, std::string_view name) const {
+    const ComponentType* t = &type;
+    for (int depth = 0; t && depth < kMaxBaseDepth; ++depth) {
+        if (t->name == name) return true;
+        t = t->base.empty() ? nullptr : Find(t->base);
+    }
+    return false;
+}

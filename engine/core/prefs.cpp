@@ -1,0 +1,241 @@
+#include "engine/core/prefs.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <variant>
+
+#include "engine/core/data_paths.h"
+#include "engine/core/log.h"
+
+namespace {
+using Value = std::variant<int, float, std::string>;
+
+struct State {
+    sqlite3* db = nullptr;
+    bool openTried = false;  // a failed open is not retried on every call
+    std::string file;
+    std::map<std::string, Value, std::less<>> values;
+    std::set<std::string, std::less<>> changed;  // set or deleted since the last Save
+    bool cleared = false;                        // DeleteAll since the last Save
+};
+State& GetState() {
+    static State state;
+    return state;
+}
+
+/// One prepared statement; keys and values only ever travel as bound parameters.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    bool Ok() const { return rc_ == SQLITE_OK; }
+    sqlite3_stmt* operator*() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_;
+};
+
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+bool IsCorruption(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+/// Opens and reads the store; the SQLite result code of the first failure, SQLITE_OK otherwise.
+int OpenAndLoad(State& s, const std::string& file) {
+    int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_busy_timeout(s.db, 2000);
+    // WAL with a full sync at every commit: a Save that returned survives a crash or power loss.
+    if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=FULL") ||
+        !Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"))
+        return sqlite3_extended_errcode(s.db);
+    Statement select(s.db, "SELECT key, value FROM prefs");
+    if (!select.Ok()) return sqlite3_extended_errcode(s.db);
+    while ((rc = sqlite3_step(*select)) == SQLITE_ROW) {
+        auto key = reinterpret_cast<const char*>(sqlite3_column_text(*select, 0));
+        std::string k(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(*select, 0)));
+        switch (sqlite3_column_type(*select, 1)) {
+            case SQLITE_INTEGER:
+                s.values[k] = static_cast<int>(sqlite3_column_int64(*select, 1));
+                break;
+            case SQLITE_FLOAT:
+                s.values[k] = static_cast<float>(sqlite3_column_double(*select, 1));
+                break;
+            default: {
+                auto text = reinterpret_cast<const char*>(sqlite3_column_text(*select, 1));
+                s.values[k] =
+                    std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(*select, 1)));
+            }
+        }
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void CloseDb(State& s) {
+    if (s.db) sqlite3_close(s.db);
+    s.db = nullptr;
+}
+
+void EnsureOpen() {
+    State& s = GetState();
+    if (s.db || s.openTried) return;
+    Prefs::Open(DataPaths::PersistentDataPath() + "/prefs.sqlite");
+}
+
+void Changed(std::string_view key) {
+    State& s = GetState();
+    if (s.changed.find(key) == s.changed.end()) s.changed.emplace(key);
+}
+
+template <class T>
+void Set(std::string_view key, T value) {
+    EnsureOpen();
+    State& s = GetState();
+    auto it = s.values.find(key);
+    if (it == s.values.end())
+        s.values.emplace(std::string(key), Value(std::move(value)));
+    else
+        it->second = std::move(value);
+    Changed(key);
+}
+
+template <class T>
+const T* GetValue(std::string_view key) {
+    EnsureOpen();
+    auto& values = GetState().values;
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+}  // namespace
+
+bool Prefs::Open(const std::string& file) {
+    Close();
+    State& s = GetState();
+    s.openTried = true;
+    s.file = file;
+    int rc = OpenAndLoad(s, file);
+    if (IsCorruption(rc)) {
+        // Keep the damaged file for inspection and start a fresh store beside it.
+        CloseDb(s);
+        s.values.clear();
+        std::error_code ec;
+        std::filesystem::rename(file, file + ".corrupt", ec);
+        std::filesystem::remove(file + "-wal", ec);
+        std::filesystem::remove(file + "-shm", ec);
+        Log::Error("Prefs: \"{}\" is damaged; it was moved to \"{}.corrupt\" and a new store was started",
+                   file, file);
+        rc = OpenAndLoad(s, file);
+    }
+    if (rc != SQLITE_OK) {
+        Log::Error("Prefs: cannot open \"{}\": {}; values are kept in memory only", file, sqlite3_errstr(rc));
+        CloseDb(s);
+        return false;
+    }
+    return true;
+}
+
+void Prefs::Close() {
+    State& s = GetState();
+    if (s.db) Save();
+    CloseDb(s);
+    s.values.clear();
+    s.changed.clear();
+    s.cleared = false;
+    s.openTried = false;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    Set(key, value);
+}
+int Prefs::GetInt(std::string_view key, int fallback) {
+    const int* v = GetValue<int>(key);
+    return v ? *v : fallback;
+}
+void Prefs::SetFloat(std::string_view key, float value) {
+    Set(key, value);
+}
+float Prefs::GetFloat(std::string_view key, float fallback) {
+    const float* v = GetValue<float>(key);
+    return v ? *v : fallback;
+}
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    Set(key, std::string(value));
+}
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
+    const std::string* v = GetValue<std::string>(key);
+    return v ? *v : std::string(fallback);
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    EnsureOpen();
+    return GetState().values.find(key) != GetState().values.end();
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    EnsureOpen();
+    State& s = GetState();
+    if (auto it = s.values.find(key); it != s.values.end()) {
+        s.values.erase(it);
+        Changed(key);
+    }
+}
+
+void Prefs::DeleteAll() {
+    EnsureOpen();
+    State& s = GetState();
+    s.values.clear();
+    s.changed.clear();
+    s.cleared = true;
+}
+
+bool Prefs::Save() {
+    EnsureOpen();
+    State& s = GetState();
+    if (!s.cleared && s.changed.empty()) return true;
+    if (!s.db) {
+        Log::Error("Prefs: not saved, the store \"{}\" is not open", s.file);
+        return false;
+    }
+    auto fail = [&](const char* what) {
+        Log::Error("Prefs: saving to \"{}\" failed ({}): {}", s.file, what, sqlite3_errmsg(s.db));
+        Exec(s.db, "ROLLBACK");
+        return false;
+    };
+    if (!Exec(s.db, "BEGIN IMMEDIATE")) return fail("begin");
+    if (s.cleared && !Exec(s.db, "DELETE FROM prefs")) return fail("delete all");
+    Statement upsert(s.db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+    Statement remove(s.db, "DELETE FROM prefs WHERE key = ?1");
+    if (!upsert.Ok() || !remove.Ok()) return fail("prepare");
+    for (const auto& key : s.changed) {
+        auto it = s.values.find(key);
+        sqlite3_stmt* stmt = it == s.values.end() ? *remove : *upsert;
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it != s.values.end()) {
+            const Value& v = it->second;
+            if (const int* i = std::get_if<int>(&v))
+                sqlite3_bind_int64(stmt, 2, *i);
+            else if (const float* f = std::get_if<float>(&v))
+                sqlite3_bind_double(stmt, 2, *f);
+            else {
+                const std::string& str = std::get<std::string>(v);
+                sqlite3_bind_text(stmt, 2, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
+            }
+        }
+        if (sqlite3_step(stmt) != SQLITE_DONE) return fail("write");
+    }
+    if (!Exec(s.db, "COMMIT")) return fail("commit");
+    s.changed.clear();
+    s.cleared = false;
+    return true;
+}

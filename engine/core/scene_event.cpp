@@ -1,0 +1,52 @@
+#include "engine/core/scene_event.h"
+
+#include <exception>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+
+namespace {
+void RunCall(const SceneEvent::Call& call) {
+    Node* target = call.target.Get();
+    if (!target) return;  // the target has been destroyed since the event was wired
+    if (call.component.empty() && call.method == "SetActive") {
+        if (const bool* active = std::get_if<bool>(&call.argument))
+            target->SetActive(*active);
+        else
+            Log::Error("SceneEvent: SetActive on \"{}\" needs a true or false argument", target->Name());
+        return;
+    }
+    ComponentRegistry& registry = ComponentRegistry::Get();
+    // Index loop: an operation may add components to the target.
+    for (size_t i = 0; i < target->Components().size(); ++i) {
+        Component& component = *target->Components()[i];
+        const ComponentType* type = registry.Find(component);
+        if (!type || (!call.component.empty() && !registry.Is(*type, call.component))) continue;
+        if (const ComponentType::Operation* op = registry.FindOperation(*type, call.method)) {
+            (*op)(component, call.argument);
+            return;
+        }
+    }
+    if (call.component.empty())
+        Log::Error("SceneEvent: no component on \"{}\" has the operation \"{}\"", target->Name(),
+                   call.method);
+    else
+        Log::Error("SceneEvent: no component \"{}\" with the operation \"{}\" on \"{}\"", call.component,
+                   call.method, target->Name());
+}
+}  // namespace
+
+void SceneEvent::Invoke() {
+    // Index loop over copies: an operation may rewire this very event.
+    for (size_t i = 0; i < calls_.size(); ++i) {
+        Call call = calls_[i];
+        try {
+            RunCall(call);
+        } catch (const std::exception& e) {
+            Log::Exception(
+                fmt::format("SceneEvent: {}.{} failed: {}", call.component, call.method, e.what()));
+        }
+    }
+    listeners_.Invoke();
+}
