@@ -1,0 +1,163 @@
+#include "engine/physics/collider.h"
+
+#include "engine/core/fields.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics_private.h"
+#include "engine/physics/sphere_collider.h"
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
+
+void Collider::Fields(FieldVisitor& v) {
+    Component::Fields(v);
+    v("isTrigger", isTrigger_);
+}
+
+void Collider::OnEnable() {
+    if (!state_) state_ = std::make_unique<ColliderState>();
+    PhysicsWorldImpl::Of(world())->AddCollider(this);
+}
+
+void Collider::OnDisable() {
+    if (state_ && state_->impl) state_->impl->RemoveCollider(this);
+}
+
+void Collider::OnLayerChanged() {
+    if (state_ && state_->impl) state_->impl->OnColliderLayerChanged(this);
+}
+
+void Collider::OnParentChanged() {
+    ShapeChanged();
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (state_ && state_->impl) state_->impl->Rehome(this);
+}
+
+Rigidbody* Collider::AttachedRigidbody() const {
+    return state_ ? state_->body : nullptr;
+}
+
+Bounds Collider::GetBounds() const {
+    if (!state_ || !state_->shape) return {};
+    btTransform t;
+    if (state_->object) {
+        t = state_->object->getWorldTransform();
+    } else if (state_->body && state_->body->State()->inWorld) {
+        const BodyState& b = *state_->body->State();
+        t = b.rb->getWorldTransform() * b.com.inverse() * state_->local;
+    } else {
+        return {};
+    }
+    btVector3 lo, hi;
+    state_->shape->getAabb(t, lo, hi);
+    return Bounds::FromMinMax(ToVec(lo), ToVec(hi));
+}
+
+// Shapes ------------------------------------------------------------------------------------------
+
+void BoxCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v("center", center_);
+    v("size", size_);
+}
+ColliderShape BoxCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Box;
+    s.center = center_;
+    s.size = size_;
+    return s;
+}
+void BoxCollider::SetCenter(Vec3 center) {
+    center_ = center;
+    ShapeChanged();
+}
+void BoxCollider::SetSize(Vec3 size) {
+    size_ = size;
+    ShapeChanged();
+}
+
+void SphereCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v("center", center_);
+    v("radius", radius_);
+}
+ColliderShape SphereCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Sphere;
+    s.center = center_;
+    s.radius = radius_;
+    return s;
+}
+void SphereCollider::SetCenter(Vec3 center) {
+    center_ = center;
+    ShapeChanged();
+}
+void SphereCollider::SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+}
+
+void CapsuleCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v("center", center_);
+    v("radius", radius_);
+    v("height", height_);
+    v("direction", direction_);
+}
+ColliderShape CapsuleCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.center = center_;
+    s.radius = radius_;
+    s.height = height_;
+    s.direction = direction_;
+    return s;
+}
+void CapsuleCollider::SetCenter(Vec3 center) {
+    center_ = center;
+    ShapeChanged();
+}
+void CapsuleCollider::SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+}
+void CapsuleCollider::SetHeight(float height) {
+    height_ = height;
+    ShapeChanged();
+}
+void CapsuleCollider::SetDirection(int direction) {
+    if (direction < 0 || direction > 2) {
+        Log::Error("CapsuleCollider::SetDirection: {} on \"{}\" is not 0 (X), 1 (Y) or 2 (Z)", direction,
+                   node() ? node()->Name() : std::string("?"));
+        return;
+    }
+    direction_ = direction;
+    ShapeChanged();
+}
+
+void MeshCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    v("convex", convex_);
+    v("points", points_);
+}
+ColliderShape MeshCollider::Shape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Convex;
+    s.points = &points_;
+    return s;
+}
+void MeshCollider::SetPoints(std::vector<Vec3> points) {
+    points_ = std::move(points);
+    ShapeChanged();
+}

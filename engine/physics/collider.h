@@ -1,0 +1,56 @@
+#pragma once
+// Base of the collider shapes. A collider belongs to the nearest enabled Rigidbody on its node or
+// above; without one it is static. Its node's world scale scales the shape.
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/math/math.h"
+
+struct ColliderState;
+class Rigidbody;
+
+/// A collider's shape in its node's space, before the node's scale.
+struct ColliderShape {
+    enum class Kind { Box, Sphere, Capsule, Convex };
+    Kind kind = Kind::Box;
+    Vec3 center{0.0f};
+    Vec3 size{1.0f};
+    float radius = 0.5f;
+    float height = 2.0f;
+    int direction = 1;  ///< capsule axis: 0 = X, 1 = Y, 2 = Z
+    const std::vector<Vec3>* points = nullptr;
+};
+
+class Collider : public Component {
+public:
+    Collider();
+    ~Collider() override;
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnLayerChanged() override;
+    void OnParentChanged() override;
+
+    /// A trigger reports overlaps (OnTrigger*) and pushes nothing.
+    bool IsTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool trigger);
+    /// The body this collider moves with; null when static or not simulated.
+    Rigidbody* AttachedRigidbody() const;
+    /// World-space bounding box (empty while not simulated).
+    Bounds GetBounds() const;
+
+    virtual ColliderShape Shape() const = 0;
+
+    /// Internal: the Bullet side.
+    ColliderState* State() const { return state_.get(); }
+
+protected:
+    /// Derived setters call it: the shape is rebuilt before the next step or query.
+    void ShapeChanged();
+
+private:
+    bool isTrigger_ = false;
+    std::unique_ptr<ColliderState> state_;
+};

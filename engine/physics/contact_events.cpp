@@ -1,0 +1,213 @@
+// Contact and trigger callbacks. Touching collider pairs are found from the step's manifolds and
+// compared with the previous step's; everything a callback needs is copied out before the first
+// one runs, because a callback may move, disable or destroy anything.
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_private.h"
+
+namespace {
+// Solid colliders closer than this count as touching (the common engine's contact offset).
+constexpr float kContactOffset = 0.01f;
+
+bool Before(const PhysicsWorldImpl::Touch& x, const PhysicsWorldImpl::Touch& y) {
+    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB < y.keyB;
+}
+bool SameKey(const PhysicsWorldImpl::Touch& x, const PhysicsWorldImpl::Touch& y) {
+    return x.keyA == y.keyA && x.keyB == y.keyB;
+}
+
+btVector3 VelocityOf(const Collider* c) {
+    const ColliderState* s = c->State();
+    if (!s || !s->body) return btVector3(0, 0, 0);
+    const BodyState& b = *s->body->State();
+    return b.preSolveVelocity;
+}
+
+bool Awake(const btCollisionObject* o) {
+    return !o->isStaticObject() && o->isActive();
+}
+
+/// Simulated, on an active node that is not being destroyed.
+bool Live(const Collider* c) {
+    return c && c->State() && c->State()->impl && c->node()->ActiveInHierarchy() &&
+           !c->node()->IsDestroying();
+}
+
+/// Calls every active component of `node`; stops as soon as a call leaves the node or `other` gone.
+template <class F>
+void ForEachReceiver(const PhysicsWorldImpl& impl, Node* node, const Ref<Collider>& other, F&& call) {
+    Ref<Node> alive(node);
+    for (size_t i = 0; i < node->Components().size(); ++i) {
+        Component* c = node->Components()[i].get();
+        if (!c->IsActiveAndEnabled()) continue;
+        uint64_t removals = impl.removals;
+        try {
+            call(c);
+        } catch (const std::exception& e) {
+            Log::Exception(e.what());
+        }
+        if (impl.removals != removals && (!alive || !Live(other.Get()))) return;
+    }
+}
+}  // namespace
+
+void PhysicsWorldImpl::CollectEvents() {
+    touches.clear();
+    int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        int points = m->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+        float threshold = trigger ? 0.0f : kContactOffset;
+        int touching = -1;
+        for (int p = 0; p < points && touching < 0; ++p)
+            if (m->getContactPoint(p).getDistance() <= threshold) touching = p;
+        if (touching < 0) continue;
+        const btManifoldPoint& pt = m->getContactPoint(touching);
+        Collider* c0 = ColliderOf(o0, pt.m_index0);
+        Collider* c1 = ColliderOf(o1, pt.m_index1);
+        if (!c0 || !c1) continue;
+        uint64_t k0 = ObjectKey(c0), k1 = ObjectKey(c1);
+        if (k0 < k1)
+            touches.push_back({k0, k1, c0, c1, trigger, m, false});
+        else
+            touches.push_back({k1, k0, c1, c0, trigger, m, true});
+    }
+    std::sort(touches.begin(), touches.end(), Before);
+
+    events.clear();
+    eventContacts.clear();
+    size_t i = 0, j = 0;
+    while (i < touches.size() || j < previousTouches.size()) {
+        bool fromNow =
+            j == previousTouches.size() || (i < touches.size() && !Before(previousTouches[j], touches[i]));
+        if (!fromNow) {
+            const Touch& gone = previousTouches[j];
+            events.push_back({EventKind::Exit, gone.trigger, gone.a, gone.b, 0, 0, Vec3(0.0f), Vec3(0.0f)});
+            while (j < previousTouches.size() && SameKey(previousTouches[j], gone)) ++j;
+            continue;
+        }
+        const Touch& t = touches[i];
+        size_t end = i;
+        while (end < touches.size() && SameKey(touches[end], t)) ++end;
+        bool stay = j < previousTouches.size() && SameKey(previousTouches[j], t);
+        if (stay)
+            while (j < previousTouches.size() && SameKey(previousTouches[j], t)) ++j;
+        // Nothing changes between two sleeping (or static) sides: no stay callbacks for them.
+        bool asleep = !Awake(t.manifold->getBody0()) && !Awake(t.manifold->getBody1());
+        if (!(stay && asleep)) {
+            Event e{stay ? EventKind::Stay : EventKind::Enter,   t.trigger, t.a,        t.b,
+                    static_cast<uint32_t>(eventContacts.size()), 0,         Vec3(0.0f), Vec3(0.0f)};
+            if (!t.trigger) {
+                btVector3 impulse(0, 0, 0);
+                for (size_t k = i; k < end; ++k) {
+                    const btPersistentManifold* m = touches[k].manifold;
+                    for (int p = 0; p < m->getNumContacts(); ++p) {
+                        const btManifoldPoint& pt = m->getContactPoint(p);
+                        if (pt.getDistance() > kContactOffset) continue;
+                        // Bullet's normal points from body1 to body0; ours towards `a`.
+                        btVector3 n = touches[k].swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                        impulse += n * pt.m_appliedImpulse;
+                        btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+                        eventContacts.push_back({ToVec(point), ToVec(n), pt.getDistance(), t.a, t.b});
+                    }
+                }
+                e.contactCount = static_cast<uint32_t>(eventContacts.size()) - e.contactBegin;
+                e.impulse = ToVec(impulse);
+                e.relativeVelocity = ToVec(VelocityOf(t.b.Get()) - VelocityOf(t.a.Get()));
+            }
+            events.push_back(e);
+        }
+        i = end;
+    }
+    previousTouches.swap(touches);
+}
+
+void PhysicsWorldImpl::DeliverEvents() {
+    if (!breaks.empty()) {
+        std::vector<Break> list;
+        list.swap(breaks);
+        for (const Break& b : list) {
+            Joint* joint = b.joint.Get();
+            if (!joint) continue;
+            Node* node = joint->node();
+            Ref<Node> alive(node);
+            for (size_t i = 0; alive && i < node->Components().size(); ++i) {
+                Component* c = node->Components()[i].get();
+                if (!c->IsActiveAndEnabled()) continue;
+                try {
+                    c->OnJointBreak(b.force);
+                } catch (const std::exception& e) {
+                    Log::Exception(e.what());
+                }
+            }
+            if (b.joint) world.Destroy(b.joint.Get());
+        }
+    }
+    for (size_t k = 0; k < events.size(); ++k) {
+        Deliver(events[k], true);
+        Deliver(events[k], false);
+    }
+}
+
+void PhysicsWorldImpl::Deliver(const Event& e, bool sideA) {
+    const Ref<Collider>& selfRef = sideA ? e.a : e.b;
+    const Ref<Collider>& otherRef = sideA ? e.b : e.a;
+    Collider* self = selfRef.Get();
+    if (!Live(self) || !Live(otherRef.Get())) return;
+    Rigidbody* selfBody = self->AttachedRigidbody();
+    Node* receivers[2] = {self->node(),
+                          selfBody && selfBody->node() != self->node() ? selfBody->node() : nullptr};
+    if (e.trigger) {
+        for (Node* n : receivers) {
+            if (!n || !Live(selfRef.Get()) || !Live(otherRef.Get())) continue;
+            ForEachReceiver(*this, n, otherRef, [&](Component* c) {
+                Collider& other = *otherRef.Get();
+                if (e.kind == EventKind::Enter)
+                    c->OnTriggerEnter(other);
+                else if (e.kind == EventKind::Stay)
+                    c->OnTriggerStay(other);
+                else
+                    c->OnTriggerExit(other);
+            });
+        }
+        return;
+    }
+    Collider* other = otherRef.Get();
+    Collision& col = scratch;
+    col.collider = other;
+    Rigidbody* otherBody = other->AttachedRigidbody();
+    col.rigidbody = otherBody;
+    col.node = otherBody ? otherBody->node() : other->node();
+    col.contacts.resize(e.contactCount);
+    float sign = sideA ? 1.0f : -1.0f;
+    for (uint32_t i = 0; i < e.contactCount; ++i) {
+        const ContactPoint& src = eventContacts[e.contactBegin + i];
+        ContactPoint& dst = col.contacts[i];
+        dst.point = src.point;
+        dst.normal = src.normal * sign;
+        dst.separation = src.separation;
+        dst.thisCollider = selfRef;
+        dst.otherCollider = otherRef;
+    }
+    col.relativeVelocity = e.relativeVelocity * sign;
+    col.impulse = e.impulse * sign;
+    for (Node* n : receivers) {
+        if (!n || !Live(selfRef.Get()) || !Live(otherRef.Get())) continue;
+        ForEachReceiver(*this, n, otherRef, [&](Component* c) {
+            if (e.kind == EventKind::Enter)
+                c->OnCollisionEnter(col);
+            else if (e.kind == EventKind::Stay)
+                c->OnCollisionStay(col);
+            else
+                c->OnCollisionExit(col);
+        });
+    }
+}

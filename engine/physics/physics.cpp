@@ -1,0 +1,373 @@
+#include "engine/physics/physics.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_private.h"
+#include "engine/physics/physics_world.h"
+
+namespace {
+struct Settings {
+    std::array<uint32_t, 32> rows;
+    uint32_t version = 1;
+    bool queriesHitTriggers = true;
+    Settings() { rows.fill(0xFFFFFFFFu); }
+};
+Settings& Project() {
+    static Settings settings;
+    return settings;
+}
+
+bool ValidLayer(int layer, const char* what) {
+    if (layer >= 0 && layer < 32) return true;
+    Log::Error("{}: layer {} is outside 0-31", what, layer);
+    return false;
+}
+
+bool HitTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && Project().queriesHitTriggers);
+}
+
+// The layer and trigger test shared by every query. The broadphase groups are the union of an
+// object's collider layers, so the collider itself is tested again once it is known.
+struct QueryFilter {
+    uint32_t mask;
+    bool triggers;
+    bool Object(const btBroadphaseProxy* proxy) const {
+        if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return triggers || o->hasContactResponse();
+    }
+    bool Accepts(const Collider* c) const { return c && ((mask >> c->State()->layer) & 1u); }
+};
+
+RaycastHit MakeHit(Collider* c, btVector3 point, btVector3 normal, float distance) {
+    RaycastHit hit;
+    hit.point = ToVec(point);
+    hit.normal = Math::Normalized(ToVec(normal));
+    hit.distance = distance;
+    hit.collider = c;
+    Rigidbody* rb = c->AttachedRigidbody();
+    hit.rigidbody = rb;
+    hit.node = rb ? rb->node() : c->node();
+    return hit;
+}
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+/// Collects every accepted hit of a ray (closestOnly: only the nearest).
+struct RayCollector final : btCollisionWorld::RayResultCallback {
+    RayCollector(QueryFilter f, btVector3 from, btVector3 to, std::vector<RaycastHit>& out, bool closestOnly)
+        : filter(f), from(from), to(to), hits(out), closest(closestOnly) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Object(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        Collider* c = PhysicsWorldImpl::ColliderOf(r.m_collisionObject, ChildIndex(r.m_localShapeInfo));
+        if (!filter.Accepts(c)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        float length = (to - from).length();
+        RaycastHit hit = MakeHit(c, from.lerp(to, r.m_hitFraction), normal, r.m_hitFraction * length);
+        m_collisionObject = r.m_collisionObject;
+        if (closest) {
+            hits.assign(1, hit);
+            m_closestHitFraction = r.m_hitFraction;
+        } else {
+            hits.push_back(hit);
+        }
+        return m_closestHitFraction;
+    }
+    QueryFilter filter;
+    btVector3 from, to;
+    std::vector<RaycastHit>& hits;
+    bool closest;
+};
+
+struct SweepCollector final : btCollisionWorld::ConvexResultCallback {
+    SweepCollector(QueryFilter f, float length, std::vector<RaycastHit>& out, bool closestOnly)
+        : filter(f), length(length), hits(out), closest(closestOnly) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Object(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        Collider* c = PhysicsWorldImpl::ColliderOf(r.m_hitCollisionObject, ChildIndex(r.m_localShapeInfo));
+        if (!filter.Accepts(c)) return m_closestHitFraction;
+        btVector3 normal = normalInWorldSpace
+                               ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit hit = MakeHit(c, r.m_hitPointLocal, normal, r.m_hitFraction * length);
+        if (closest) {
+            hits.assign(1, hit);
+            m_closestHitFraction = r.m_hitFraction;
+        } else {
+            hits.push_back(hit);
+        }
+        return m_closestHitFraction;
+    }
+    QueryFilter filter;
+    float length;
+    std::vector<RaycastHit>& hits;
+    bool closest;
+};
+
+struct OverlapCollector final : btCollisionWorld::ContactResultCallback {
+    OverlapCollector(QueryFilter f, const btCollisionObject* probe, std::vector<Collider*>& out)
+        : filter(f), probe(probe), found(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Object(proxy); }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        // Bullet also reports near misses a little apart; only touching counts.
+        if (cp.getDistance() > 0) return 0;
+        bool first = w0->getCollisionObject() == probe;
+        const btCollisionObject* o = first ? w1->getCollisionObject() : w0->getCollisionObject();
+        Collider* c = PhysicsWorldImpl::ColliderOf(o, first ? index1 : index0);
+        if (filter.Accepts(c) && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        return 0;
+    }
+    QueryFilter filter;
+    const btCollisionObject* probe;
+    std::vector<Collider*>& found;
+};
+
+/// Ready to query: pending changes applied; null without a world.
+PhysicsWorldImpl* QueryWorld() {
+    PhysicsWorldImpl* impl = PhysicsWorldImpl::Current();
+    if (impl) impl->Flush();
+    return impl;
+}
+
+/// An unlimited distance stops just past the farthest corner of everything in the world, which
+/// keeps the ray short enough for float precision.
+float Reach(PhysicsWorldImpl& impl, Vec3 origin, float maxDistance) {
+    btVector3 lo, hi;
+    impl.broadphase.getBroadphaseAabb(lo, hi);
+    Vec3 far = glm::max(glm::abs(origin - ToVec(lo)), glm::abs(origin - ToVec(hi)));
+    float bound = Math::Length(far) + 1.0f;
+    if (!std::isfinite(bound)) bound = 1e4f;
+    return std::min(maxDistance, bound);
+}
+
+/// Nearest first, one hit per collider.
+void SortHits(std::vector<RaycastHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    size_t w = 0;
+    for (size_t r = 0; r < hits.size(); ++r) {
+        bool seen = false;
+        for (size_t k = 0; k < w && !seen; ++k) seen = hits[k].collider == hits[r].collider;
+        if (!seen) hits[w++] = hits[r];
+    }
+    hits.resize(w);
+}
+
+/// Runs a ray into impl.hitScratch; returns false when there is nothing to cast.
+bool CastRay(PhysicsWorldImpl& impl, Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask,
+             QueryTriggerInteraction q, bool closest) {
+    impl.hitScratch.clear();
+    Vec3 dir = Math::Normalized(direction);
+    if (Math::SqrLength(dir) == 0 || !(maxDistance > 0)) return false;
+    float length = Reach(impl, origin, maxDistance);
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    RayCollector cb({mask, HitTriggers(q)}, from, to, impl.hitScratch, closest);
+    impl.dynamics.rayTest(from, to, cb);
+    SortHits(impl.hitScratch);
+    return !impl.hitScratch.empty();
+}
+
+bool CastSphere(PhysicsWorldImpl& impl, Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                uint32_t mask, QueryTriggerInteraction q, bool closest) {
+    impl.hitScratch.clear();
+    Vec3 dir = Math::Normalized(direction);
+    if (Math::SqrLength(dir) == 0 || !(maxDistance > 0) || !(radius > 0)) return false;
+    float length = Reach(impl, origin, maxDistance - radius) + radius;
+    btSphereShape sphere(radius);
+    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+    SweepCollector cb({mask, HitTriggers(q)}, length, impl.hitScratch, closest);
+    impl.dynamics.convexSweepTest(&sphere, from, to, cb, 0);
+    SortHits(impl.hitScratch);
+    return !impl.hitScratch.empty();
+}
+
+int CopyHits(const std::vector<RaycastHit>& hits, std::span<RaycastHit> out) {
+    size_t n = std::min(hits.size(), out.size());
+    std::copy_n(hits.begin(), n, out.begin());
+    return static_cast<int>(n);
+}
+
+void Overlap(PhysicsWorldImpl& impl, Vec3 position, float radius, uint32_t mask, QueryTriggerInteraction q) {
+    impl.colliderScratch.clear();
+    if (!(radius > 0)) return;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
+    OverlapCollector cb({mask, HitTriggers(q)}, &probe, impl.colliderScratch);
+    impl.dynamics.contactTest(&probe, cb);
+}
+}  // namespace
+
+uint32_t LayerMatrixVersion() {
+    return Project().version;
+}
+uint32_t LayerMatrixRow(int layer) {
+    return Project().rows[static_cast<size_t>(layer)];
+}
+
+Vec3 Physics::Gravity() {
+    PhysicsWorldImpl* impl = PhysicsWorldImpl::Current();
+    return impl ? impl->gravity : Vec3(0, -9.81f, 0);
+}
+
+void Physics::SetGravity(Vec3 gravity) {
+    if (World* w = World::Current()) w->System<PhysicsWorld>().SetGravity(gravity);
+}
+
+bool Physics::QueriesHitTriggers() {
+    return Project().queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    Project().queriesHitTriggers = hit;
+}
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (!ValidLayer(layer1, "Physics::IgnoreLayerCollision") ||
+        !ValidLayer(layer2, "Physics::IgnoreLayerCollision"))
+        return;
+    Settings& s = Project();
+    auto set = [&](int a, int b) {
+        if (ignore)
+            s.rows[static_cast<size_t>(a)] &= ~(1u << b);
+        else
+            s.rows[static_cast<size_t>(a)] |= 1u << b;
+    };
+    set(layer1, layer2);
+    set(layer2, layer1);
+    ++s.version;
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+    if (!ValidLayer(layer1, "Physics::GetIgnoreLayerCollision") ||
+        !ValidLayer(layer2, "Physics::GetIgnoreLayerCollision"))
+        return false;
+    return !((LayerMatrixRow(layer1) >> layer2) & 1u);
+}
+
+uint32_t Physics::GetLayerCollisionMask(int layer) {
+    return ValidLayer(layer, "Physics::GetLayerCollisionMask") ? LayerMatrixRow(layer) : 0;
+}
+
+void Physics::ResetLayerCollisionMatrix() {
+    Project().rows.fill(0xFFFFFFFFu);
+    ++Project().version;
+}
+
+void Physics::IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore) {
+    if (!collider1 || !collider2 || collider1 == collider2) return;
+    ColliderState* s1 = collider1->State();
+    ColliderState* s2 = collider2->State();
+    if (!s1 || !s2 || !s1->impl || s1->impl != s2->impl) {
+        Log::Warning("Physics::IgnoreCollision: both colliders must be enabled and in the same world");
+        return;
+    }
+    s1->impl->SetIgnore(collider1, collider2, ignore);
+}
+
+bool Physics::GetIgnoreCollision(Collider* collider1, Collider* collider2) {
+    if (!collider1 || !collider2 || !collider1->State() || !collider1->State()->impl) return false;
+    return collider1->State()->impl->IsIgnored(collider1, collider2);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl* impl = QueryWorld();
+    if (!impl || !CastRay(*impl, origin, direction, maxDistance, layerMask, triggers, true)) return false;
+    hit = impl->hitScratch.front();
+    return true;
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl* impl = QueryWorld();
+    return impl && CastRay(*impl, origin, direction, maxDistance, layerMask, triggers, true);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl* impl = QueryWorld();
+    if (!impl || !CastRay(*impl, ray.origin, ray.direction, maxDistance, layerMask, triggers, false))
+        return {};
+    return impl->hitScratch;
+}
+
+int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results, float maxDistance,
+                             uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl* impl = QueryWorld();
+    if (!impl || !CastRay(*impl, ray.origin, ray.direction, maxDistance, layerMask, triggers, false))
+        return 0;
+    return CopyHits(impl->hitScratch, results);
+}
+
+bool Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit, float maxDistance,
+                         uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl* impl = QueryWorld();
+    if (!impl || !CastSphere(*impl, origin, radius, direction, maxDistance, layerMask, triggers, true))
+        return false;
+    hit = impl->hitScratch.front();
+    return true;
+}
+
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                         QueryTriggerInteraction triggers) {
+    return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Ray& ray, float radius, float maxDistance,
+                                               uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl* impl = QueryWorld();
+    if (!impl ||
+        !CastSphere(*impl, ray.origin, radius, ray.direction, maxDistance, layerMask, triggers, false))
+        return {};
+    return impl->hitScratch;
+}
+
+int Physics::SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
+                                float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl* impl = QueryWorld();
+    if (!impl ||
+        !CastSphere(*impl, ray.origin, radius, ray.direction, maxDistance, layerMask, triggers, false))
+        return 0;
+    return CopyHits(impl->hitScratch, results);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 position, float radius, uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl* impl = QueryWorld();
+    if (!impl) return {};
+    Overlap(*impl, position, radius, layerMask, triggers);
+    return impl->colliderScratch;
+}
+
+int Physics::OverlapSphereNonAlloc(Vec3 position, float radius, std::span<Collider*> results,
+                                   uint32_t layerMask, QueryTriggerInteraction triggers) {
+    PhysicsWorldImpl* impl = QueryWorld();
+    if (!impl) return 0;
+    Overlap(*impl, position, radius, layerMask, triggers);
+    size_t n = std::min(impl->colliderScratch.size(), results.size());
+    std::copy_n(impl->colliderScratch.begin(), n, results.begin());
+    return static_cast<int>(n);
+}
+
+void Physics::SyncTransforms() {
+    if (PhysicsWorldImpl* impl = QueryWorld()) impl->SyncIn();
+}

@@ -1,0 +1,226 @@
+#pragma once
+// The Bullet side of the physics module. Included only by the module's own sources.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+
+class World;
+class Node;
+struct PhysicsWorldImpl;
+
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 ToVec(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat ToQuat(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+/// Position and rotation of a node in the world, scale left out.
+btTransform NodePose(const Node& node);
+
+/// Key of a live object that a recycled slot can never repeat.
+inline uint64_t ObjectKey(const Object* o) {
+    return (static_cast<uint64_t>(o->ObjectSlot()) << 32) | o->ObjectGeneration();
+}
+
+struct ColliderState {
+    PhysicsWorldImpl* impl = nullptr;  ///< set while the collider is simulated
+    std::unique_ptr<btCollisionShape> shape;
+    /// Own object of a static collider or of a body's trigger.
+    std::unique_ptr<btCollisionObject> object;
+    Rigidbody* body = nullptr;
+    /// Pose in the body node's frame (for a static collider: in its own node's frame).
+    btTransform local = btTransform::getIdentity();
+    Vec3 scale{1.0f};
+    int layer = 0;
+    bool homeless = false;  ///< waiting to be (re)attached at the next flush
+    // Mass share, set when the body is built.
+    float volume = 0;
+};
+
+struct BodyState {
+    PhysicsWorldImpl* impl = nullptr;
+    std::unique_ptr<btRigidBody> rb;
+    std::unique_ptr<btCompoundShape> compound;
+    /// The Bullet body frame (centre of mass, principal axes) in the node's frame.
+    btTransform com = btTransform::getIdentity();
+    btTransform comInverse = btTransform::getIdentity();
+    btVector3 inertiaPerMass{1, 1, 1};
+    std::vector<Collider*> colliders;
+    bool inWorld = false;
+    bool hasTriggers = false;
+    bool rebuild = true;
+    bool moved = false;  ///< the node takes the body pose after the next step
+    bool hasTarget = false;
+    btTransform target = btTransform::getIdentity();
+    int depth = 0;
+    // Queued for the next step.
+    btVector3 accel{0, 0, 0}, deltaV{0, 0, 0}, angularAccel{0, 0, 0}, deltaW{0, 0, 0};
+    btVector3 preSolveVelocity{0, 0, 0};
+};
+
+struct JointState {
+    PhysicsWorldImpl* impl = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    btJointFeedback feedback;
+    bool dirty = true;
+    bool framesValid = false;
+    bool broken = false;
+    /// Joint frame in this node's frame and in the connected node's frame (or the world).
+    btTransform frameThis = btTransform::getIdentity();
+    btTransform frameOther = btTransform::getIdentity();
+};
+
+/// What Joint::Build gets: the two Bullet bodies (A = connected or the world, B = the joint's
+/// own) with the joint frame in each body's frame; Build fills `constraint`.
+struct JointBuild {
+    btRigidBody* a;
+    btRigidBody* b;
+    btTransform frameA;
+    btTransform frameB;
+    std::unique_ptr<btTypedConstraint> constraint;
+};
+
+class PhysicsDispatcher final : public btCollisionDispatcher {
+public:
+    PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWorldImpl* impl)
+        : btCollisionDispatcher(config), impl(impl) {}
+    PhysicsWorldImpl* impl;
+};
+
+struct PairFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct PhysicsWorldImpl {
+    explicit PhysicsWorldImpl(World& world);
+    ~PhysicsWorldImpl();
+
+    // Registration (components call these from OnEnable / OnDisable).
+    void AddBody(Rigidbody* body);
+    void RemoveBody(Rigidbody* body);
+    void AddCollider(Collider* collider);
+    void RemoveCollider(Collider* collider);
+    void AddJoint(Joint* joint);
+    void RemoveJoint(Joint* joint);
+    /// The collider's shape, trigger flag or place in the hierarchy changed.
+    void Rehome(Collider* collider);
+    void RequestRebuild(Rigidbody* body);
+    void RequestJointRebuild(Joint* joint);
+    void OnColliderLayerChanged(Collider* collider);
+    void SetIgnore(Collider* a, Collider* b, bool ignore);
+    bool IsIgnored(const Collider* a, const Collider* b) const;
+    bool LayersCollide(int a, int b) const;
+
+    /// Applies every pending change; queries and the step call it first.
+    void Flush();
+    void SyncIn();
+    void Step(float dt);
+
+    static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    static PhysicsWorldImpl* Of(World& world);
+    static PhysicsWorldImpl* Current();
+
+    World& world;
+    btDefaultCollisionConfiguration config;
+    PhysicsDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics;
+    PairFilter pairFilter;
+    btEmptyShape emptyShape;
+    Vec3 gravity{0, -9.81f, 0};
+    int solverIterations = 7;
+    uint32_t matrixVersion = 0;
+    /// Counts colliders and bodies leaving the simulation; a callback that changed it may have
+    /// destroyed what the next callback would be handed.
+    uint64_t removals = 0;
+
+    std::vector<Rigidbody*> bodies;
+    bool bodiesSorted = false;
+    std::vector<Collider*> colliders;
+    std::vector<Collider*> homeless;
+    std::vector<Rigidbody*> rebuilds;
+    std::vector<Joint*> joints;
+    struct PairKey {
+        uint64_t a, b;  // ObjectKey of the two colliders, smaller first
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+        }
+    };
+    static PairKey KeyOf(const Collider* a, const Collider* b);
+    std::unordered_set<PairKey, PairKeyHash> ignoredPairs;
+
+    // Contact bookkeeping.
+    struct Touch {
+        uint64_t keyA, keyB;
+        Ref<Collider> a, b;
+        bool trigger;
+        const btPersistentManifold* manifold;  // valid only while collecting
+        bool swapped;                          // manifold body0 is b
+    };
+    std::vector<Touch> touches, previousTouches;
+    enum class EventKind { Enter, Stay, Exit };
+    struct Event {
+        EventKind kind;
+        bool trigger;
+        Ref<Collider> a, b;
+        uint32_t contactBegin, contactCount;
+        Vec3 relativeVelocity;  // b's velocity minus a's
+        Vec3 impulse;           // on a
+    };
+    std::vector<Event> events;
+    std::vector<ContactPoint> eventContacts;  // normals towards a
+    Collision scratch;
+    struct Break {
+        Ref<Joint> joint;
+        float force;
+    };
+    std::vector<Break> breaks;
+
+    // Query scratch, reused so that queries do not allocate in steady play.
+    std::vector<RaycastHit> hitScratch;
+    std::vector<Collider*> colliderScratch;
+
+private:
+    void Attach(Collider* collider);
+    void Detach(Collider* collider);
+    void BuildShape(Collider* collider);
+    void RebuildBody(Rigidbody* body);
+    void RemoveBodyFromWorld(Rigidbody* body);
+    void BuildStatic(Collider* collider);
+    void DropJointsOf(Rigidbody* body);
+    void BuildJoint(Joint* joint);
+    void DropJoint(Joint* joint);
+    void UpdateFilter(btCollisionObject* object, uint32_t group);
+    /// Wakes the bodies touching `object` before its contacts go away, so nothing sleeps in mid-air.
+    void WakeTouching(const btCollisionObject* object);
+    uint32_t MaskOf(uint32_t group) const;
+    void RefreshAllFilters();
+    void SortBodies();
+    void Integrate(float dt);
+    void WriteOut();
+    void CheckBreaks();
+    void CollectEvents();
+    void DeliverEvents();
+    void Deliver(const Event& e, bool sideA);
+};
+
+uint32_t LayerMatrixVersion();
+uint32_t LayerMatrixRow(int layer);

@@ -1,0 +1,196 @@
+// One physics step: node poses in, velocities integrated the common engine's way, one Bullet step,
+// body poses out, then the callbacks.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/node.h"
+#include "engine/physics/physics_private.h"
+
+namespace {
+int Depth(const Node* n) {
+    int d = 0;
+    for (const Node* p = n->Parent(); p; p = p->Parent()) ++d;
+    return d;
+}
+
+float SafeDiv(float a, float b) {
+    return std::fabs(b) > 1e-12f ? a / b : a;
+}
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
+}
+}  // namespace
+
+void PhysicsWorldImpl::SortBodies() {
+    if (bodiesSorted) return;
+    for (Rigidbody* rb : bodies) rb->State()->depth = Depth(rb->node());
+    // Parents first, so that writing a child's world pose sees its parent's new pose.
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](Rigidbody* a, Rigidbody* b) { return a->State()->depth < b->State()->depth; });
+    bodiesSorted = true;
+}
+
+void PhysicsWorldImpl::SyncIn() {
+    SortBodies();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        Rigidbody* body = bodies[i];
+        BodyState& s = *body->State();
+        if (!s.inWorld) continue;
+        Node* node = body->node();
+        bool moved = node->HasChanged();
+        bool reshape = false;
+        for (Collider* c : s.colliders) {
+            Node* cn = c->node();
+            if (!cn->HasChanged()) continue;
+            ColliderState& cs = *c->State();
+            if (glm::any(glm::notEqual(glm::abs(cn->LossyScale()), cs.scale))) reshape = true;
+            if (cn != node) {
+                btTransform local =
+                    NodePose(*node).inverse() * NodePose(*cn) *
+                    btTransform(btQuaternion::getIdentity(), ToBt(c->Shape().center * cn->LossyScale()));
+                if (!SameTransform(local, cs.local)) reshape = true;
+            }
+        }
+        if (reshape) {
+            RebuildBody(body);
+            for (Joint* j : joints)
+                if (j->State()->dirty) BuildJoint(j);
+        } else if (moved) {
+            btTransform t = NodePose(*node) * s.com;
+            s.rb->setWorldTransform(t);
+            s.rb->setInterpolationWorldTransform(t);
+            s.rb->activate(true);
+        }
+        if (moved || reshape) {
+            node->SetHasChanged(false);
+            for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
+        }
+        // Triggers follow their body.
+        if (s.hasTriggers && (s.rb->isActive() || moved || reshape)) {
+            btTransform nodePose = s.rb->getWorldTransform() * s.comInverse;
+            for (Collider* c : s.colliders)
+                if (ColliderState* cs = c->State(); cs->object)
+                    cs->object->setWorldTransform(nodePose * cs->local);
+        }
+    }
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        Collider* c = colliders[i];
+        ColliderState& cs = *c->State();
+        if (cs.body || !cs.object) continue;
+        Node* cn = c->node();
+        if (!cn->HasChanged()) continue;
+        cn->SetHasChanged(false);
+        if (glm::any(glm::notEqual(glm::abs(cn->LossyScale()), cs.scale))) {
+            Detach(c);
+            BuildStatic(c);
+        } else {
+            cs.object->setWorldTransform(NodePose(*cn) * cs.local);
+            dynamics.updateSingleAabb(cs.object.get());
+        }
+    }
+}
+
+void PhysicsWorldImpl::Integrate(float dt) {
+    btVector3 g = ToBt(gravity);
+    for (Rigidbody* body : bodies) {
+        BodyState& s = *body->State();
+        if (!s.inWorld) continue;
+        btRigidBody& rb = *s.rb;
+        if (s.hasTarget) {
+            s.hasTarget = false;
+            btTransform t = s.target * s.com;
+            rb.setWorldTransform(t);
+            // A kinematic body keeps its old interpolation pose: Bullet derives its velocity from it.
+            if (!body->isKinematic_) rb.setInterpolationWorldTransform(t);
+            rb.activate(true);
+            s.moved = true;
+        }
+        if (body->isKinematic_) {
+            s.preSolveVelocity =
+                (rb.getWorldTransform().getOrigin() - rb.getInterpolationWorldTransform().getOrigin()) / dt;
+            continue;
+        }
+        if (!rb.isActive()) {
+            s.preSolveVelocity = btVector3(0, 0, 0);
+            continue;
+        }
+        btVector3 v = rb.getLinearVelocity();
+        btVector3 w = rb.getAngularVelocity();
+        if (body->useGravity_) v += g * dt;
+        v += s.accel * dt + s.deltaV;
+        w += s.angularAccel * dt + s.deltaW;
+        s.accel = s.deltaV = s.angularAccel = s.deltaW = btVector3(0, 0, 0);
+        v *= rb.getLinearFactor();
+        w *= rb.getAngularFactor();
+        // The common engine's drag: v *= 1 / (1 + drag * dt), after this step's forces.
+        v *= 1.0f / (1.0f + body->drag_ * dt);
+        w *= 1.0f / (1.0f + body->angularDrag_ * dt);
+        float speed = w.length();
+        if (speed > body->maxAngularVelocity_) w *= body->maxAngularVelocity_ / speed;
+        rb.setLinearVelocity(v);
+        rb.setAngularVelocity(w);
+        s.preSolveVelocity = v;
+    }
+}
+
+void PhysicsWorldImpl::WriteOut() {
+    for (Rigidbody* body : bodies) {
+        BodyState& s = *body->State();
+        if (!s.inWorld) continue;
+        bool write = s.moved || (!body->isKinematic_ && s.rb->isActive());
+        s.moved = write;  // reused below as "written this step"
+        if (!write) continue;
+        btTransform t = s.rb->getWorldTransform() * s.comInverse;
+        Node* node = body->node();
+        Vec3 p = ToVec(t.getOrigin());
+        Quat q = ToQuat(t.getRotation());
+        if (Node* parent = node->Parent()) {
+            // Local pose straight from the parent's rotation and scale: no matrix inverse per body.
+            Quat inv = glm::inverse(parent->Rotation());
+            Vec3 scale = parent->LossyScale();
+            Vec3 local = inv * (p - parent->Position());
+            node->SetLocalPose(
+                {SafeDiv(local.x, scale.x), SafeDiv(local.y, scale.y), SafeDiv(local.z, scale.z)}, inv * q);
+        } else {
+            node->SetLocalPose(p, q);
+        }
+    }
+    // Only now: writing a parent marks its children changed.
+    for (Rigidbody* body : bodies) {
+        BodyState& s = *body->State();
+        if (!s.moved) continue;
+        s.moved = false;
+        body->node()->SetHasChanged(false);
+        for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
+    }
+}
+
+void PhysicsWorldImpl::CheckBreaks() {
+    for (Joint* j : joints) {
+        JointState& s = *j->State();
+        if (!s.constraint || s.broken) continue;
+        if (std::isinf(j->breakForce_) && std::isinf(j->breakTorque_)) continue;
+        float force = s.feedback.m_appliedForceBodyB.length();
+        float torque = s.feedback.m_appliedTorqueBodyB.length();
+        if (force > j->breakForce_ || torque > j->breakTorque_) {
+            DropJoint(j);
+            s.broken = true;
+            breaks.push_back({j, force});
+        }
+    }
+}
+
+void PhysicsWorldImpl::Step(float dt) {
+    if (dt <= 0) return;
+    Flush();
+    SyncIn();
+    Integrate(dt);
+    dynamics.getSolverInfo().m_numIterations = solverIterations;
+    dynamics.stepSimulation(dt, 0, dt);
+    CheckBreaks();
+    WriteOut();
+    CollectEvents();
+    DeliverEvents();
+}
