@@ -1,6 +1,7 @@
 #pragma once
 // What the UI canvas hands to the renderer each frame: textured, coloured triangles in screen
-// pixels (origin top-left, y down), in draw order, batched by texture.
+// pixels (origin top-left, y down), in draw order, batched by texture. Triangles come in either
+// winding, so draw them without face culling, blended (straight alpha: src alpha, 1 - src alpha).
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,7 @@ class Texture;
 
 struct UiVertex {
     Vec2 position;  ///< screen pixels, top-left origin
-    Vec2 uv;
+    Vec2 uv;        ///< (0, 0) is the texture's top-left corner (its first row of pixels)
     Color color;
 };
 
