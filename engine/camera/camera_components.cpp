@@ -1,0 +1,13 @@
+#include "engine/camera/camera_components.h"
+
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/impulse_source.h"
+#include "engine/camera/virtual_camera.h"
+#include "engine/core/component_registry.h"
+
+void RegisterCameraComponents(ComponentRegistry& registry) {
+    registry.Register<CameraBrain>("CameraBrain");
+    registry.Register<VirtualCamera>("VirtualCamera");
+    registry.Register<ImpulseSource>("ImpulseSource")
+        .Operation("GenerateImpulse", [](ImpulseSource& s, const EventArgument&) { s.GenerateImpulse(); });
+}
