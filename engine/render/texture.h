@@ -3,12 +3,14 @@
 // `revision` changes; the null backend only keeps the pixels.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/asset.h"
 
 class Texture final : public Asset {
 public:
+    ~Texture() override;
     int width = 0;
     int height = 0;
     /// Row-major, top row first, 4 bytes per pixel.
@@ -20,5 +22,8 @@ public:
     uint32_t gpuHandle = 0;
     uint32_t gpuRevision = 0;
 
+    /// A texture of one colour, 0xRRGGBBAA.
     static std::shared_ptr<Texture> Solid(int width, int height, uint32_t rgba);
+    /// Decodes a PNG (or JPEG) file to RGBA8; null with `error` naming the file and the reason.
+    static std::shared_ptr<Texture> LoadFile(const std::string& file, std::string* error);
 };

@@ -1,0 +1,212 @@
+#include "engine/render/gl/gl_shaders.h"
+
+namespace GlShaders {
+
+#ifdef FLING_GLES
+const char* const kPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+#else
+const char* const kPrelude = "#version 330 core\n";
+#endif
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_viewProj;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_worldPos = world.xyz;
+    v_normal = u_normalMatrix * a_normal;
+    // Mesh uvs start at the bottom of an image, textures are stored top row first.
+    v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec2 v_uv;
+out vec4 o_color;
+
+uniform vec4 u_baseColor;
+uniform vec3 u_emission;
+uniform float u_smoothness;
+uniform sampler2D u_mainTex;
+uniform int u_unlit;
+
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+uniform vec3 u_reflection;
+uniform int u_lightCount;
+uniform vec3 u_lightDir[4];
+uniform vec3 u_lightColor[4];
+uniform vec3 u_cameraPos;
+uniform vec3 u_cameraForward;
+
+uniform int u_shadowOn;
+uniform int u_softShadows;
+uniform sampler2DShadow u_shadowMap;
+uniform mat4 u_shadowMatrix[4];
+uniform vec4 u_cascadeFar;
+uniform vec4 u_normalBias;
+uniform vec4 u_depthBias;
+uniform int u_cascadeCount;
+uniform float u_shadowStrength;
+uniform vec2 u_shadowTexel;
+
+float Shadow(vec3 n) {
+    float depth = dot(v_worldPos - u_cameraPos, u_cameraForward);
+    int c = 0;
+    for (int i = 0; i < 3; ++i)
+        if (i + 1 < u_cascadeCount && depth > u_cascadeFar[i]) c = i + 1;
+    if (depth > u_cascadeFar[u_cascadeCount - 1]) return 1.0;
+    vec4 s = u_shadowMatrix[c] * vec4(v_worldPos + n * u_normalBias[c], 1.0);
+    vec3 p = vec3(s.xy / s.w, s.z / s.w - u_depthBias[c]);
+    if (p.z >= 1.0) return 1.0;
+    float lit;
+    if (u_softShadows == 1) {
+        // 3 x 3 taps of the hardware 2 x 2 filter: a soft edge about four texels wide.
+        lit = 0.0;
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                lit += texture(u_shadowMap, vec3(p.xy + vec2(x, y) * u_shadowTexel * 1.25, p.z));
+        lit /= 9.0;
+    } else {
+        lit = texture(u_shadowMap, p);
+    }
+    // Fade out towards the end of the shadow distance instead of a hard border.
+    float fade = clamp((u_cascadeFar[u_cascadeCount - 1] - depth) / (0.1 * u_cascadeFar[u_cascadeCount - 1]), 0.0, 1.0);
+    return mix(1.0, lit, u_shadowStrength * fade);
+}
+
+void main() {
+    vec4 base = u_baseColor * texture(u_mainTex, v_uv);
+    if (u_unlit == 1) {
+        o_color = vec4(base.rgb + u_emission, base.a);
+        return;
+    }
+    vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
+    vec3 v = normalize(u_cameraPos - v_worldPos);
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    vec3 diffuse = vec3(0.0);
+    vec3 specular = vec3(0.0);
+    float shininess = exp2(10.0 * u_smoothness + 1.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_lightCount) break;
+        vec3 l = -u_lightDir[i];
+        float ndl = max(dot(n, l), 0.0);
+        float shadow = (i == 0 && u_shadowOn == 1 && ndl > 0.0) ? Shadow(n) : 1.0;
+        diffuse += u_lightColor[i] * ndl * shadow;
+        vec3 h = normalize(l + v);
+        specular += u_lightColor[i] * pow(max(dot(n, h), 0.0), shininess) * shadow * step(0.0, ndl);
+    }
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    vec3 color = base.rgb * (ambient + diffuse) + specular * (0.3 * u_smoothness) +
+                 u_reflection * (fresnel * u_smoothness * 0.3) + u_emission;
+    o_color = vec4(color, base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0)); }
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
+)";
+
+// A triangle covering the screen, at the far plane.
+const char* const kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec2 v_ndc;
+out vec4 o_color;
+uniform mat4 u_invViewProj;
+uniform vec3 u_cameraPos;
+uniform vec4 u_tint;
+uniform vec3 u_skyColor;
+uniform vec3 u_horizonColor;
+uniform vec3 u_groundColor;
+uniform int u_hasTexture;
+uniform sampler2D u_mainTex;
+void main() {
+    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - u_cameraPos);
+    vec3 c;
+    if (u_hasTexture == 1) {
+        vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, 0.5 - asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927);
+        c = texture(u_mainTex, uv).rgb;
+    } else if (dir.y >= 0.0) {
+        c = mix(u_horizonColor, u_skyColor, pow(dir.y, 0.5));
+    } else {
+        c = mix(u_horizonColor, u_groundColor, pow(-dir.y, 0.35));
+    }
+    // A grey tint of 0.5 leaves the sky as it is.
+    o_color = vec4(c * u_tint.rgb * 2.0, 1.0);
+}
+)";
+
+// Particles and trails: world-space vertices with their own colour.
+const char* const kColoredVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kColoredFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_mainTex;
+uniform vec4 u_baseColor;
+void main() { o_color = texture(u_mainTex, v_uv) * v_color * u_baseColor; }
+)";
+
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position.x / u_screenSize.x * 2.0 - 1.0, 1.0 - a_position.y / u_screenSize.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_mainTex;
+void main() { o_color = texture(u_mainTex, v_uv) * v_color; }
+)";
+
+}  // namespace GlShaders

@@ -1,0 +1,17 @@
+#pragma once
+// GLSL sources of the GPU backend. Written for "#version 330 core" using only what GLSL ES 3.00
+// also has (no geometry shaders, explicit attribute locations, sampler2DShadow), so a GLES build
+// only swaps the prelude.
+namespace GlShaders {
+extern const char* const kPrelude;
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kColoredVertex;
+extern const char* const kColoredFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+}  // namespace GlShaders

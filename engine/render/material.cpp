@@ -1,0 +1,116 @@
+#include "engine/render/material.h"
+
+#include "engine/render/texture.h"
+
+namespace {
+std::string_view Canonical(std::string_view property) {
+    if (property == "_Color") return "_BaseColor";
+    if (property == "_BaseMap") return "_MainTex";
+    return property;
+}
+
+/// Defaults of the built-in shaders' colours; other colours read as white.
+Color DefaultColor(std::string_view property) {
+    if (property == "_EmissionColor") return Color::Black();
+    if (property == "_Tint") return {0.5f, 0.5f, 0.5f, 0.5f};
+    if (property == "_SkyColor") return {0.36f, 0.62f, 0.92f, 1};
+    if (property == "_HorizonColor") return {0.83f, 0.9f, 0.97f, 1};
+    if (property == "_GroundColor") return {0.55f, 0.56f, 0.6f, 1};
+    return Color::White();
+}
+
+float DefaultFloat(std::string_view property) {
+    if (property == "_Smoothness") return 0.5f;
+    if (property == "_Cull") return 2.0f;
+    return 0.0f;
+}
+}  // namespace
+
+Material::Material(std::string name_, std::string shader_)
+    : name(std::move(name_)), shader(std::move(shader_)) {}
+
+template <class T>
+const T* Material::Find(const std::vector<Property<T>>& list, std::string_view property) {
+    property = Canonical(property);
+    for (const auto& p : list)
+        if (p.name == property) return &p.value;
+    return nullptr;
+}
+
+template <class T>
+void Material::Put(std::vector<Property<T>>& list, std::string_view property, T value) {
+    property = Canonical(property);
+    for (auto& p : list)
+        if (p.name == property) {
+            p.value = std::move(value);
+            return;
+        }
+    list.push_back({std::string(property), std::move(value)});
+}
+
+bool Material::HasProperty(std::string_view property) const {
+    return Find(colors_, property) || Find(floats_, property) || Find(vectors_, property) ||
+           Find(textures_, property) || Find(floatArrays_, property) || Find(vectorArrays_, property);
+}
+
+Color Material::GetColor(std::string_view property) const {
+    const Color* c = Find(colors_, property);
+    return c ? *c : DefaultColor(Canonical(property));
+}
+void Material::SetColor(std::string_view property, Color value) {
+    Put(colors_, property, value);
+}
+
+float Material::GetFloat(std::string_view property) const {
+    const float* f = Find(floats_, property);
+    return f ? *f : DefaultFloat(property);
+}
+void Material::SetFloat(std::string_view property, float value) {
+    Put(floats_, property, value);
+}
+
+Vec4 Material::GetVector(std::string_view property) const {
+    const Vec4* v = Find(vectors_, property);
+    return v ? *v : Vec4(0.0f);
+}
+void Material::SetVector(std::string_view property, Vec4 value) {
+    Put(vectors_, property, value);
+}
+
+std::shared_ptr<Texture> Material::GetTexture(std::string_view property) const {
+    const auto* t = Find(textures_, property);
+    return t ? *t : nullptr;
+}
+void Material::SetTexture(std::string_view property, std::shared_ptr<Texture> texture) {
+    Put(textures_, property, std::move(texture));
+}
+
+const std::vector<float>* Material::GetFloatArray(std::string_view property) const {
+    return Find(floatArrays_, property);
+}
+void Material::SetFloatArray(std::string_view property, std::vector<float> values) {
+    Put(floatArrays_, property, std::move(values));
+}
+const std::vector<Vec4>* Material::GetVectorArray(std::string_view property) const {
+    return Find(vectorArrays_, property);
+}
+void Material::SetVectorArray(std::string_view property, std::vector<Vec4> values) {
+    Put(vectorArrays_, property, std::move(values));
+}
+
+void Material::CopyPropertiesFrom(const Material& other) {
+    shader = other.shader;
+    colors_ = other.colors_;
+    floats_ = other.floats_;
+    vectors_ = other.vectors_;
+    textures_ = other.textures_;
+    floatArrays_ = other.floatArrays_;
+    vectorArrays_ = other.vectorArrays_;
+}
+
+std::shared_ptr<Material> Material::Clone() const {
+    auto copy = std::make_shared<Material>(name, shader);
+    copy->CopyPropertiesFrom(*this);
+    copy->SetPath(Path());
+    return copy;
+}

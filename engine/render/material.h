@@ -1,0 +1,85 @@
+#pragma once
+// A material: a shader and a bag of properties by shader-property name (colours, floats, vectors,
+// float and vector arrays, textures). Properties the shader does not use are kept for the game.
+//
+// Shaders and the properties they read:
+//   "Lit" (default)  _BaseColor, _MainTex, _EmissionColor, _Smoothness (0...1, default 0.5),
+//                    _Surface (0 opaque, 1 transparent), _Cull (0 none, 2 back faces; default 2)
+//   "Unlit"          _BaseColor, _MainTex, _Surface, _Cull
+//   "Particle"       _BaseColor, _MainTex (default: a soft dot), _Blend (0 alpha, 1 additive)
+//   "Sky"            _Tint (0.5 grey is neutral, default), _SkyColor, _HorizonColor,
+//                    _GroundColor, _MainTex (an equirectangular panorama, replaces the gradient)
+// "_Color" is another name of "_BaseColor" and "_BaseMap" of "_MainTex".
+//
+// Asset files ".mat.json":
+//   { "name": "Enemy", "shader": "Lit",
+//     "colors": { "_BaseColor": "#F2C9A0", "_EmissionColor": [0, 0, 0, 1] },
+//     "floats": { "_Smoothness": 0.3 }, "vectors": { "_Offset": [0, 1, 0, 0] },
+//     "textures": { "_MainTex": "Textures/Skin" } }
+// "name" defaults to the file's name; textures are resource paths of PNG images.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/math/math.h"
+
+class Texture;
+
+class Material final : public Asset {
+public:
+    Material() = default;
+    explicit Material(std::string name, std::string shader = "Lit");
+
+    std::string name;
+    std::string shader = "Lit";
+
+    /// The main colour ("_BaseColor").
+    Color color() const { return GetColor("_BaseColor"); }
+    void SetColor(Color c) { SetColor("_BaseColor", c); }
+    std::shared_ptr<Texture> mainTexture() const { return GetTexture("_MainTex"); }
+    void SetMainTexture(std::shared_ptr<Texture> t) { SetTexture("_MainTex", std::move(t)); }
+
+    bool HasProperty(std::string_view property) const;
+    /// An unset property reads as the shader's default (white for colours) or zero.
+    Color GetColor(std::string_view property) const;
+    void SetColor(std::string_view property, Color value);
+    float GetFloat(std::string_view property) const;
+    void SetFloat(std::string_view property, float value);
+    int GetInt(std::string_view property) const { return int(GetFloat(property)); }
+    void SetInt(std::string_view property, int value) { SetFloat(property, float(value)); }
+    Vec4 GetVector(std::string_view property) const;
+    void SetVector(std::string_view property, Vec4 value);
+    std::shared_ptr<Texture> GetTexture(std::string_view property) const;
+    void SetTexture(std::string_view property, std::shared_ptr<Texture> texture);
+    const std::vector<float>* GetFloatArray(std::string_view property) const;
+    void SetFloatArray(std::string_view property, std::vector<float> values);
+    const std::vector<Vec4>* GetVectorArray(std::string_view property) const;
+    void SetVectorArray(std::string_view property, std::vector<Vec4> values);
+
+    /// Copies every property of `other` (Material.CopyPropertiesFromMaterial); keeps this name.
+    void CopyPropertiesFrom(const Material& other);
+    /// A copy with the same name and properties.
+    std::shared_ptr<Material> Clone() const;
+
+    bool IsTransparent() const { return GetFloat("_Surface") >= 0.5f; }
+
+private:
+    template <class T>
+    struct Property {
+        std::string name;
+        T value;
+    };
+    std::vector<Property<Color>> colors_;
+    std::vector<Property<float>> floats_;
+    std::vector<Property<Vec4>> vectors_;
+    std::vector<Property<std::shared_ptr<Texture>>> textures_;
+    std::vector<Property<std::vector<float>>> floatArrays_;
+    std::vector<Property<std::vector<Vec4>>> vectorArrays_;
+
+    template <class T>
+    static const T* Find(const std::vector<Property<T>>& list, std::string_view property);
+    template <class T>
+    static void Put(std::vector<Property<T>>& list, std::string_view property, T value);
+};

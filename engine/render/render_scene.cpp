@@ -1,0 +1,20 @@
+#include "engine/render/render_scene.h"
+
+#include "engine/render/camera.h"
+
+Camera* RenderScene::MainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->node()->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+void RenderScene::AddOverlay(const UiDrawList* list, int order) {
+    RemoveOverlay(list);
+    auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const Overlay& e) { return o < e.order; });
+    overlays_.insert(at, {list, order});
+}
+
+void RenderScene::RemoveOverlay(const UiDrawList* list) {
+    std::erase_if(overlays_, [&](const Overlay& e) { return e.list == list; });
+}

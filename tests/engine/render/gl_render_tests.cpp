@@ -1,0 +1,296 @@
+// The real window and GPU renderer: scenes are drawn under Xvfb (or any display) and the pictures
+// checked at the places where the camera projects each object. Skipped without a display.
+#include <SDL.h>
+
+#include "gl_test_fixture.h"
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/time.h"
+#include "engine/platform/display.h"
+#include "engine/platform/pointer_input.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/shadow_cascades.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_quality.h"
+#include "engine/render/render_registration.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/screen_capture.h"
+#include "engine/render/texture.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/ui_draw_list.h"
+#include "test_scene.h"
+
+namespace {
+TEST_F(GlRender, LitSceneWithOverlayMatchesTheProjection) {
+    PoseDefaultScreen();
+    World world;
+    TestScene s = BuildTestScene(world);
+    // Hand-filled overlay: a plain yellow quad and a 2 x 2 checker texture.
+    UiDrawList overlay;
+    auto checker = std::make_shared<Texture>();
+    checker->width = checker->height = 2;
+    checker->linearFilter = false;
+    checker->pixels = {255, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 255, 255};
+    auto quad = [&](Vec2 min, Vec2 max, Color c, const Texture* t) {
+        const uint32_t base = uint32_t(overlay.vertices.size());
+        overlay.vertices.push_back({min, {0, 0}, c});
+        overlay.vertices.push_back({{max.x, min.y}, {1, 0}, c});
+        overlay.vertices.push_back({max, {1, 1}, c});
+        overlay.vertices.push_back({{min.x, max.y}, {0, 1}, c});
+        overlay.batches.push_back({t, uint32_t(overlay.indices.size()), 6});
+        overlay.indices.insert(overlay.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    quad({20, 20}, {120, 120}, {1, 0.9f, 0, 1}, nullptr);
+    quad({420, 20}, {520, 120}, Color::White(), checker.get());
+    RenderScene::Of(world).AddOverlay(&overlay);
+
+    const std::string png = (output / "lit_scene.png").string();
+    const Picture pic = Run(world, 3, png);
+    // The window is 540 x 960 unless the screen is too small for it (SDL's offscreen driver).
+    ASSERT_GT(pic.height, 0);
+    EXPECT_NEAR(float(pic.width) / pic.height, 540.0f / 960.0f, 0.01f);
+    EXPECT_TRUE(std::filesystem::exists(png));
+
+    const Camera& cam = *s.camera;
+    EXPECT_TRUE(Dominant(pic.At(Pixel(cam, {-1.6f, 0.5f, -0.5f})), 0)) << "box face";
+    EXPECT_TRUE(Dominant(pic.At(Pixel(cam, {0, 0.6f, -0.45f})), 1)) << "sphere";
+    EXPECT_TRUE(Dominant(pic.At(Pixel(cam, {1.6f, 1.2f, -0.45f})), 2)) << "capsule";
+    // The sun shines on the front faces: the box's front is brighter than its unlit side would be.
+    EXPECT_GT(pic.At(Pixel(cam, {-1.6f, 0.5f, -0.5f})).r, 0.6f);
+
+    // Sky above the horizon, bluish and bright.
+    const Rgb sky = pic.At({270, 60});
+    EXPECT_GT(sky.b, sky.r);
+    EXPECT_GT(sky.Luma(), 0.5f);
+
+    // The box's shadow falls on the ground along the light (+X, +Z here): where the shadow of its
+    // top face shows to the right of the box, the ground is darker than open ground in front.
+    const Vec3 dir = s.sun->Direction();
+    ASSERT_GT(dir.x, 0);
+    ASSERT_GT(dir.z, 0);
+    const Vec3 topCenter(-1.6f, 1.0f, 0);
+    const Vec3 topShadow = topCenter + dir * (-topCenter.y / dir.y);
+    const Vec3 shadowPoint(topShadow.x + 0.3f, 0, topShadow.z + 0.2f);
+    const Rgb shaded = pic.At(Pixel(cam, shadowPoint));
+    const Rgb open = pic.At(Pixel(cam, {-0.9f, 0, -1.5f}));
+    EXPECT_LT(shaded.Luma(), open.Luma() * 0.8f) << "shadow at " << shadowPoint.x << ", " << shadowPoint.z;
+
+    // Overlay on top: exact colours (no filtering on the checker).
+    const Rgb yellow = pic.At({70, 70});
+    EXPECT_NEAR(yellow.r, 1.0f, 0.01f);
+    EXPECT_NEAR(yellow.g, 0.9f, 0.01f);
+    EXPECT_NEAR(yellow.b, 0.0f, 0.01f);
+    const Rgb topLeft = pic.At({445, 45}), topRight = pic.At({495, 45});
+    EXPECT_NEAR(topLeft.r, 1.0f, 0.01f) << "first texel (magenta) at the top-left";
+    EXPECT_NEAR(topLeft.b, 1.0f, 0.01f);
+    EXPECT_NEAR(topRight.r + topRight.g + topRight.b, 0.0f, 0.01f);
+}
+
+TEST_F(GlRender, QualityScalesTheSceneAndMultisamples) {
+    World world;
+    TestScene s = BuildTestScene(world);
+    auto quality = std::make_shared<RenderQuality>();
+    quality->renderScale = 0.5f;
+    quality->msaaSamples = 4;
+    quality->shadowCascades = 2;
+    quality->shadowDistance = 30;
+    quality->mainLightShadowmapResolution = 1024;
+    RenderQuality::SetCurrent(quality);
+
+    const Picture pic = Run(world, 2, (output / "quality.png").string());
+    const GlRenderer::Stats& stats = world.FindSystem<GlRenderer>()->LastStats();
+    EXPECT_EQ(stats.sceneWidth, Display::Width() / 2);
+    EXPECT_EQ(stats.sceneHeight, Display::Height() / 2);
+    EXPECT_EQ(stats.msaaSamples, 4);
+    EXPECT_EQ(stats.shadowCascades, 2);
+    EXPECT_EQ(pic.width, Display::Width()) << "the output keeps the window's size";
+    EXPECT_TRUE(Dominant(pic.At(Pixel(*s.camera, {0, 0.6f, -0.45f})), 1));
+    EXPECT_TRUE(Dominant(pic.At(Pixel(*s.camera, {1.6f, 1.2f, -0.45f})), 2));
+}
+
+TEST_F(GlRender, CameraRendersIntoATextureTheUiShows) {
+    PoseDefaultScreen();
+    World world;
+    // A second camera looks at a red box above a green one, into a render texture.
+    Node* camNode = world.CreateNode("Capture");
+    camNode->SetPosition({10, 0, -4});
+    auto* capture = camNode->AddComponent<Camera>();
+    capture->clearFlags = CameraClearFlags::SolidColor;
+    capture->backgroundColor = Color::Black();
+    auto target = std::make_shared<RenderTexture>(128, 128);
+    capture->targetTexture.Set(target);
+    AddShape(world, "Red", PrimitiveType::Box, {10, 1, 0}, Color::Red());
+    AddShape(world, "Green", PrimitiveType::Box, {10, -1, 0}, Color::Green());
+    Node* sun = world.CreateNode("Sun");
+    sun->SetEulerAngles({10, 0, 0});
+    sun->AddComponent<Light>()->shadows = LightShadows::None;
+
+    // The screen has no camera: only the overlay showing the texture.
+    UiDrawList overlay;
+    const float w = 540, h = 960;
+    overlay.vertices = {{{0, 0}, {0, 0}, Color::White()},
+                        {{w, 0}, {1, 0}, Color::White()},
+                        {{w, h}, {1, 1}, Color::White()},
+                        {{0, h}, {0, 1}, Color::White()}};
+    overlay.indices = {0, 1, 2, 0, 2, 3};
+    overlay.batches = {{target->texture.get(), 0, 6}};
+    RenderScene::Of(world).AddOverlay(&overlay);
+
+    const Picture pic = Run(world, 2, (output / "render_texture.png").string());
+    EXPECT_EQ(target->texture->gpuHandle, 0u) << "the GPU copy goes with the context";
+    // The red box is above the centre, the green one below: the texture is not upside down.
+    EXPECT_TRUE(Dominant(pic.At({270, 480 - 230}), 0));
+    EXPECT_TRUE(Dominant(pic.At({270, 480 + 230}), 1));
+    const Rgb corner = pic.At({5, 480});
+    EXPECT_LT(corner.Luma(), 0.05f) << "background colour of the capture camera";
+}
+
+TEST_F(GlRender, ParticlesAndTrailsAreDrawn) {
+    World world;
+    Node* camNode = world.CreateNode("Main Camera");
+    camNode->SetTag("MainCamera");
+    camNode->SetPosition({0, 0, -5});
+    auto* cam = camNode->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    Node* effect = world.CreateNode("Effect");
+    auto* ps = effect->AddComponent<ParticleSystem>();
+    ps->shape = ParticleShape::Sphere;
+    ps->shapeRadius = 0;
+    ps->startSpeed = {0, 0};
+    ps->startSize = {1.5f, 1.5f};
+    ps->startColor = {1, 0.5f, 0, 1};
+    ps->rateOverTime = 0;
+    ps->bursts.resize(1);
+    ps->bursts[0].count = 3;
+    auto additive = std::make_shared<Material>("Glow", "Particle");
+    additive->SetFloat("_Blend", 1);
+    ps->material.Set(additive);
+
+    Node* hand = world.CreateNode("Hand");
+    hand->SetPosition({-2.3f, -1.5f, 0});
+    auto* trail = hand->AddComponent<TrailRenderer>();
+    trail->time = 10;
+    trail->startWidth = trail->endWidth = 0.4f;
+    trail->startColor = trail->endColor = Color(0.2f, 0.4f, 1, 1);
+    trail->SetSharedMaterial(std::make_shared<Material>("Trail", "Particle"));
+    int frame = 0;
+    WindowOptions options;
+    options.frames = 10;
+    options.fixedFrameTime = 1.0 / 60.0;
+    options.screenshot = (output / "particles.png").string();
+    Picture pic;
+    const std::string captured = (output / "captured.png").string();
+    std::filesystem::remove(captured);
+    RunWindow(world, options, [&] {
+        hand->SetPosition({-2.0f + 0.3f * float(frame), -1.5f, 0});
+        if (frame == 5) ScreenCapture::CaptureScreenshot(captured);  // written with the next frame
+        if (++frame == 10) world.FindSystem<GlRenderer>()->ReadPixels(pic.rgba, pic.width, pic.height);
+        return true;
+    });
+    ASSERT_GT(pic.width, 0);
+    const Rgb glow = pic.At(Pixel(*cam, {0, 0, 0}));
+    EXPECT_GT(glow.r, 0.9f) << "three additive orange dots saturate red";
+    EXPECT_GT(glow.g, 0.4f);
+    const Rgb ribbon = pic.At(Pixel(*cam, {-1.0f, -1.5f, 0}));
+    EXPECT_TRUE(Dominant(ribbon, 2)) << "trail behind the moving hand";
+    EXPECT_LT(pic.At(Pixel(*cam, {0, 1.5f, 0})).Luma(), 0.05f);
+    EXPECT_TRUE(std::filesystem::exists(captured)) << "a capture asked for by the game";
+}
+TEST_F(GlRender, MouseBecomesPointerEventsInPosedScreenPixels) {
+    // A phone screen shown in a window of its aspect: the window's middle is the phone's middle.
+    Display::Pose(1080, 2340, 400);
+    World world;
+    BuildTestScene(world);
+    PointerInput::Clear();
+    std::vector<PointerEvent> seen;
+    int frame = 0;
+    int windowW = 0, windowH = 0;
+    WindowOptions options;
+    options.frames = 4;
+    options.fixedFrameTime = 1.0 / 60.0;
+    RunWindow(world, options, [&] {
+        for (const PointerEvent& e : PointerInput::FrameEvents()) seen.push_back(e);
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        SDL_GetWindowSize(window, &windowW, &windowH);
+        SDL_Event e{};
+        e.button.windowID = SDL_GetWindowID(window);
+        e.button.which = 0;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = windowW / 2;
+        e.button.y = windowH / 4;
+        if (frame == 0) {
+            e.type = SDL_MOUSEBUTTONDOWN;
+            SDL_PushEvent(&e);
+        } else if (frame == 1) {
+            e.type = SDL_MOUSEBUTTONUP;
+            SDL_PushEvent(&e);
+        }
+        ++frame;
+        return true;
+    });
+    EXPECT_EQ(Display::Width(), 1080) << "the window does not override a posed display";
+    EXPECT_NEAR(double(windowW) / windowH, 1080.0 / 2340.0, 0.01);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].phase, PointerPhase::Down);
+    EXPECT_EQ(seen[1].phase, PointerPhase::Up);
+    EXPECT_EQ(seen[0].pointerId, 0);
+    EXPECT_NEAR(seen[0].position.x, 540, 1080.0 / windowW);
+    EXPECT_NEAR(seen[0].position.y, 2340 / 4.0, 2340.0 / windowH);
+    PointerInput::Clear();
+}
+
+TEST_F(GlRender, HeadlessStateRendersToAScreenshotWithoutAFrame) {
+    World world;
+    TestScene s = BuildTestScene(world);
+    for (int i = 0; i < 5; ++i) world.Frame(1.0 / 60.0);
+    const int64_t frames = Time::FrameCount();
+    const std::string png = (output / "headless.png").string();
+    std::filesystem::remove(png);
+    ASSERT_EQ(RenderScreenshot(world, png, 540, 960), kWindowOk);
+    EXPECT_EQ(Time::FrameCount(), frames) << "the world does not advance";
+    EXPECT_FALSE(world.FindSystem<GlRenderer>()->IsReady()) << "the context is gone again";
+    std::string error;
+    auto shot = Texture::LoadFile(png, &error);
+    ASSERT_TRUE(shot) << error;
+    Picture pic{shot->pixels, shot->width, shot->height};
+    EXPECT_TRUE(Dominant(pic.At(Pixel(*s.camera, {0, 0.6f, -0.45f})), 1));
+}
+
+// The cascade fit needs no context: every point of the view up to the shadow distance lands on its
+// own tile of the atlas, inside the light's depth range.
+TEST(ShadowCascades, CoverTheViewOnTheirTiles) {
+    Display::Reset();
+    World world;
+    TestScene s = BuildTestScene(world);
+    const Bounds casters{{0, 1, 0}, {6, 1, 6}};
+    for (int count : {1, 2, 4}) {
+        const ShadowLayout layout =
+            FitShadowCascades(*s.camera, s.sun->Direction(), count, 20, 2048, casters);
+        ASSERT_EQ(layout.count, count);
+        EXPECT_EQ(layout.atlasWidth, 2048);
+        EXPECT_EQ(layout.atlasHeight, count == 2 ? 1024 : 2048);
+        EXPECT_FLOAT_EQ(layout.cascades[count - 1].farDistance, 20);
+        for (float depth : {0.5f, 3.0f, 9.0f, 19.5f})
+            for (Vec2 v : {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 0.5f)}) {
+                const Ray ray = s.camera->ViewportPointToRay(v);
+                const Vec3 p = ray.origin +
+                               ray.direction * (depth / glm::dot(ray.direction, s.camera->node()->Forward()));
+                int c = 0;
+                while (c + 1 < count && depth > layout.cascades[c].farDistance) ++c;
+                const ShadowCascade& sc = layout.cascades[c];
+                const Vec4 uv = sc.atlasMatrix * Vec4(p, 1);
+                const float u0 = float(sc.tileX) / layout.atlasWidth,
+                            v0 = float(sc.tileY) / layout.atlasHeight;
+                const float du = float(layout.tileSize) / layout.atlasWidth,
+                            dv = float(layout.tileSize) / layout.atlasHeight;
+                EXPECT_TRUE(uv.x >= u0 && uv.x <= u0 + du && uv.y >= v0 && uv.y <= v0 + dv && uv.z > 0 &&
+                            uv.z < 1)
+                    << count << " cascades, depth " << depth << ", cascade " << c;
+            }
+    }
+}
+}  // namespace
