@@ -1,35 +1,42 @@
-// The `fling` executable: command line, then the headless runner.
+// The `fling` executable: the command line (CLI11 lives in this file only), then the game.
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
-
-#include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/time.h"
-#include "engine/core/world.h"
+#include "app/game_app.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Fling: drag to aim, release to launch the fist, catch and throw."};
-    bool headless = false;
-    long frames = 0;
-    double seconds = 0;
-    double fixedDt = 0.02;
-    uint64_t seed = 0;
-    app.add_flag("--headless", headless, "Run without a window, on a fixed frame time");
-    app.add_option("--frames", frames, "Stop after N frames");
-    app.add_option("--seconds", seconds, "Stop after S simulated seconds");
-    app.add_option("--fixed-dt", fixedDt, "Seconds per physics step")->check(CLI::PositiveNumber);
-    app.add_option("--seed", seed, "Seed of every random source");
+    AppOptions o;
+    std::string display;
+    app.add_flag("--headless", o.headless, "Run without a window or audio device, on a fixed frame time");
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Stop after S simulated seconds")->check(CLI::NonNegativeNumber);
+    app.add_option("--fixed-dt", o.fixedDt, "Seconds per physics step")->check(CLI::PositiveNumber);
+    app.add_option("--frame-time", o.frameTime, "Headless: seconds per frame")->check(CLI::PositiveNumber);
+    app.add_option("--data-dir", o.dataDir, "Folder of the save file, prefs and local analytics logs");
+    app.add_option("--assets", o.assets, "Asset root folder");
+    app.add_option("--seed", o.seed, "Seed of every random source")->each([&](const std::string&) { o.seeded = true; });
+    app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
+    app.add_option("--screenshot", o.screenshot, "Save the last frame as PNG");
+    app.add_option("--scene", o.scene, "Resource path of the scene template");
+    app.add_option("--display", display, "Pose as a phone screen: WxH[@dpi[@hz]], e.g. 1080x2340@400");
+    app.add_option("--width", o.width, "Window width in points")->check(CLI::PositiveNumber);
+    app.add_option("--height", o.height, "Window height in points")->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
-    Random::InitState(seed);
-    World world;
-    Time::SetFixedDeltaTime(static_cast<float>(fixedDt));
-    const double frameTime = 1.0 / 60.0;
-    if (frames <= 0 && seconds <= 0) frames = 600;
-    for (long f = 1; (frames <= 0 || f <= frames) && (seconds <= 0 || Time::SinceStart() < seconds); ++f) {
-        world.Frame(frameTime);
-        if (f % 60 == 0) std::printf("frame %ld t=%.2f\n", f, Time::SinceStart());
+    if (!display.empty()) {
+        int w = 0, h = 0;
+        float dpi = 0;
+        double hz = 0;
+        int n = std::sscanf(display.c_str(), "%dx%d@%f@%lf", &w, &h, &dpi, &hz);
+        if (n < 2 || w <= 0 || h <= 0) {
+            std::fprintf(stderr, "--display: expected WxH[@dpi[@hz]], got \"%s\"\n", display.c_str());
+            return 2;
+        }
+        o.posed = true;
+        o.width = w;
+        o.height = h;
+        o.dpi = n >= 3 ? dpi : 0;
+        o.refreshRate = n >= 4 ? static_cast<int>(hz) : 0;
     }
-    return 0;
+    return RunApp(o);
 }

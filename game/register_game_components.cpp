@@ -1,7 +1,35 @@
 #include "game/register_game_components.h"
 
+#include "engine/anim/anim_components.h"
+#include "engine/audio/audio_components.h"
+#include "engine/camera/camera_components.h"
 #include "engine/core/component_registry.h"
+#include "engine/core/template.h"
+#include "engine/physics/physics_components.h"
+#include "engine/render/render_registration.h"
+#include "engine/ui/ui_components.h"
+#include "foundation/register_foundation_components.h"
+#include "game/flow/register_flow_components.h"
+#include "game/progress/register_progress_components.h"
+#include "services/hypercasual/register_service_components.h"
 
 void RegisterAllComponents(ComponentRegistry& registry) {
-    (void)registry;
+    RegisterPhysicsComponents(registry);
+    RegisterRenderComponents(registry);
+    RegisterUiComponents(registry);
+    RegisterAudioComponents(registry);
+    RegisterAnimComponents(registry);
+    RegisterCameraComponents(registry);
+    RegisterFoundationComponents(registry);
+    Zenlo::HyperCasual::RegisterServiceComponents(registry);
+    RegisterFlowComponents(registry);
+    RegisterProgressComponents(registry);
+}
+
+void RegisterAllAssetLoaders() {
+    RegisterCoreAssetLoaders();
+    RegisterRenderAssetLoaders();
+    RegisterUiAssetLoaders();
+    RegisterAudioAssetLoaders();
+    RegisterAnimAssetLoaders();
 }

@@ -64,7 +64,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
     const Vec4 view = WorldToCameraMatrix() * Vec4(world, 1.0f);
     const Vec4 clip = ProjectionMatrix() * view;
     const float w = std::fabs(clip.w) > 1e-8f ? clip.w : 1e-8f;
-    return {clip.x / w * 0.5f + 0.5f, 0.5f - clip.y / w * 0.5f, view.z};
+    return {clip.x / w * 0.5f + 0.5f, clip.y / w * 0.5f + 0.5f, view.z};
 }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
@@ -74,7 +74,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 
 Ray Camera::ViewportPointToRay(Vec2 viewport) const {
     const Mat4 inv = glm::inverse(ProjectionMatrix() * WorldToCameraMatrix());
-    const Vec2 ndc(viewport.x * 2 - 1, 1 - viewport.y * 2);
+    const Vec2 ndc(viewport.x * 2 - 1, viewport.y * 2 - 1);
     Vec4 nearP = inv * Vec4(ndc, -1, 1), farP = inv * Vec4(ndc, 1, 1);
     const Vec3 a = Vec3(nearP) / nearP.w, b = Vec3(farP) / farP.w;
     return {a, Math::Normalized(b - a)};

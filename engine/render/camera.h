@@ -54,6 +54,8 @@ public:
     /// Camera space to clip space (OpenGL depth range -1...1, +Z into the screen).
     Mat4 ProjectionMatrix() const;
 
+    // Screen and viewport points have their origin at the bottom-left, y up, like the UI's pointer
+    // event data; the device pointer queue (top-left, y down) is flipped by whoever reads it.
     /// x, y: screen pixels; z: distance in front of the camera along its forward axis.
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 WorldToViewportPoint(Vec3 world) const;

@@ -87,8 +87,8 @@ protected:
     std::filesystem::path output;
 };
 
-/// Screen pixel of a world point in a picture of the display's size.
+/// Pixel (top-left origin, as in the picture) of a world point in a picture of the display's size.
 inline Vec2 Pixel(const Camera& camera, Vec3 world) {
     const Vec3 s = camera.WorldToScreenPoint(world);
-    return {s.x, s.y};
+    return {s.x, camera.PixelHeight() - s.y};
 }

@@ -193,9 +193,9 @@ TEST_F(RenderComponents, CameraMapsBetweenWorldAndScreen) {
     EXPECT_NEAR(center.x, 270, 1e-2);
     EXPECT_NEAR(center.y, 480, 1e-2);
     EXPECT_NEAR(center.z, 5, 1e-4);
-    // Screen y grows downwards, x to the right.
+    // Screen y grows upwards from the bottom-left corner, x to the right.
     const Vec3 upRight = s.camera->WorldToScreenPoint(ahead + cam->Up() + cam->Right());
-    EXPECT_LT(upRight.y, 480);
+    EXPECT_GT(upRight.y, 480);
     EXPECT_GT(upRight.x, 270);
 
     for (Vec2 screen : {Vec2(10, 20), Vec2(500, 900), Vec2(270, 480)}) {
