@@ -1,0 +1,6 @@
+#include "engine/platform/low_memory.h"
+
+Signal<>& LowMemory::OnLowMemory() {
+    static Signal<> signal;
+    return signal;
+}
