@@ -23,6 +23,7 @@ struct AppOptions {
     bool posed = false;      ///< pose as a phone screen of width x height
     float dpi = 0;           ///< 0: as reported by the display
     int refreshRate = 0;     ///< 0: as reported by the display
-    std::vector<std::string> platformSettings;  ///< "key=value" for the outside-service stand-ins
+    std::string platformSettingsFile;           ///< "key=value" lines for the outside-service stand-ins
+    std::vector<std::string> platformSettings;  ///< "key=value" options, applied after the file
     std::string recordDemo;  ///< file to record the player's pointer track into
 };

@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 
 #include "app/game_app.h"
+#include "app/level_checker.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Fling: drag to aim, release to launch the fist, catch and throw."};
+    app.fallthrough();  // main options may follow the subcommand
     AppOptions o;
     std::string display;
     app.add_flag("--headless", o.headless, "Run without a window or audio device, on a fixed frame time");
@@ -21,6 +23,13 @@ int main(int argc, char** argv) {
     app.add_option("--display", display, "Pose as a phone screen: WxH[@dpi[@hz]], e.g. 1080x2340@400");
     app.add_option("--width", o.width, "Window width in points")->check(CLI::PositiveNumber);
     app.add_option("--height", o.height, "Window height in points")->check(CLI::PositiveNumber);
+    app.add_option("--platform-settings", o.platformSettingsFile,
+                   "File of key=value settings for the local stand-ins of adverts, analytics, network...");
+    app.add_option("--platform", o.platformSettings, "One key=value stand-in setting (repeatable), e.g. network=offline");
+    LevelCheckOptions check;
+    CLI::App* checkLevels = app.add_subcommand("check-levels", "Let the bot play every level of a table headlessly");
+    checkLevels->add_option("--table", check.table, "Level table under LevelTables/ (default: the drawn one)");
+    checkLevels->add_option("--budget", check.budget, "Simulated seconds per level")->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 
     if (!display.empty()) {
@@ -38,5 +47,6 @@ int main(int argc, char** argv) {
         o.dpi = n >= 3 ? dpi : 0;
         o.refreshRate = n >= 4 ? static_cast<int>(hz) : 0;
     }
+    if (*checkLevels) return CheckLevels(o, check);
     return RunApp(o);
 }

@@ -13,6 +13,8 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/application_pause.h"
+#include "engine/platform/low_memory.h"
 #include "engine/platform/display.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -242,6 +244,13 @@ int RunWindow(World& world, const WindowOptions& options, const std::function<bo
                 std::tie(drawW, drawH) = window.ReportSize();
                 renderer.SetOutputSize(drawW, drawH);
             }
+            if (e.type == SDL_APP_LOWMEMORY) LowMemory::Notify();
+            if (e.type == SDL_APP_WILLENTERBACKGROUND ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED))
+                ApplicationPause::Notify(true);
+            if (e.type == SDL_APP_DIDENTERFOREGROUND ||
+                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED))
+                ApplicationPause::Notify(false);
             pointers.Handle(e);
         }
         const double now = Seconds();

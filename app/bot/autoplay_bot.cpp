@@ -1,0 +1,125 @@
+#include "app/bot/autoplay_bot.h"
+
+#include <limits>
+
+#include "engine/core/time.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/pointer_input.h"
+#include "engine/render/camera.h"
+#include "game/enemies/enemy.h"
+#include "game/enemies/enemy_parent.h"
+#include "game/flow/level.h"
+#include "game/flow/main.h"
+#include "game/player/hand.h"
+#include "game/player/player.h"
+
+namespace {
+// Frames the finger stays down: long enough for the aim marker to settle on the target.
+constexpr int kAimFrames = 6;
+constexpr int kThrowFrames = 3;
+// A launch or throw that has not come back by then is given up on.
+constexpr double kGiveUpSeconds = 3.0;
+}  // namespace
+
+AutoplayBot::AutoplayBot(World& world) : world_(world) { world.Subscribe(WorldPhase::AfterLateUpdate, this); }
+
+AutoplayBot::~AutoplayBot() { world_.Unsubscribe(this); }
+
+void AutoplayBot::OnPhase(WorldPhase) { Step(); }
+
+void AutoplayBot::Push(int phase, Vec2 screen) const {
+    // The pointer queue counts pixels from the top-left corner; the camera from the bottom-left.
+    PointerEvent e;
+    e.phase = static_cast<PointerPhase>(phase);
+    e.pointerId = 0;
+    const Camera* camera = Camera::Main();
+    const float height = camera ? static_cast<float>(camera->PixelHeight()) : 0.0f;
+    e.position = {screen.x, height - screen.y};
+    e.time = Time::UnscaledSinceStart();
+    PointerInput::Push(e);
+}
+
+bool AutoplayBot::FindTarget(Vec2& screen) const {
+    Main* main = Main::instance.Get();
+    Level* level = main ? main->level.Get() : nullptr;
+    const Camera* camera = Camera::Main();
+    if (!level || !level->enemyParent || !camera) return false;
+    const Vec3 eye = camera->node()->Position();
+    float best = std::numeric_limits<float>::max();
+    bool found = false;
+    for (const Ref<Enemy>& ref : level->enemyParent->enemies) {
+        const Enemy* enemy = ref.Get();
+        if (!enemy || enemy->killed || enemy->isGrabbed || !enemy->node()->ActiveInHierarchy()) continue;
+        const Node* body = enemy->_chest ? enemy->_chest.Get() : enemy->node();
+        const Vec3 at = body->Position();
+        const Vec3 s = camera->WorldToScreenPoint(at);
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight()) continue;
+        // Seen when the first thing along the line of sight belongs to this enemy.
+        RaycastHit hit;
+        const Vec3 toward = at - eye;
+        const unsigned mask = ~((1u << 10) | (1u << 12));
+        if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask) && hit.node &&
+            hit.node->GetComponentInParent<Enemy>() != enemy)
+            continue;
+        const float d = Math::Length(toward);
+        if (d < best) {
+            best = d;
+            screen = {s.x, s.y};
+            found = true;
+        }
+    }
+    return found;
+}
+
+void AutoplayBot::Step() {
+    Main* main = Main::instance.Get();
+    Level* level = main ? main->level.Get() : nullptr;
+    Player* player = level ? level->player.Get() : nullptr;
+    Hand* hand = player ? player->hand.Get() : nullptr;
+    const Camera* camera = Camera::Main();
+    if (!hand || !camera || level->Completed() || level->Dead()) {
+        if (phase_ == Phase::Holding) Push(static_cast<int>(PointerPhase::Up), point_);
+        phase_ = Phase::Idle;
+        return;
+    }
+    switch (phase_) {
+        case Phase::Idle: {
+            if (cooldown_ > 0) {
+                --cooldown_;
+                return;
+            }
+            if (hand->Punching()) return;
+            const HandState state = hand->GetHandState();
+            if (state == HandState::Grabbed) {
+                // Throw far into the level: the catch dies at release wherever it flies.
+                point_ = {camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.6f};
+                holdFrames_ = kThrowFrames;
+            } else if (state == HandState::EmptyHanded) {
+                if (!FindTarget(point_)) point_ = {camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.45f};
+                holdFrames_ = kAimFrames;
+            } else {
+                return;
+            }
+            Push(static_cast<int>(PointerPhase::Down), point_);
+            ++presses_;
+            phase_ = Phase::Holding;
+            return;
+        }
+        case Phase::Holding:
+            if (hand->GetHandState() == HandState::EmptyHanded || hand->GetHandState() == HandState::Grab)
+                FindTarget(point_);  // follow a moving target while aiming
+            Push(static_cast<int>(PointerPhase::Move), point_);
+            if (--holdFrames_ > 0) return;
+            Push(static_cast<int>(PointerPhase::Up), point_);
+            phase_ = Phase::Waiting;
+            waitStart_ = Time::SinceStart();
+            return;
+        case Phase::Waiting:
+            if ((!hand->Punching() && hand->GetHandState() != HandState::Grab) ||
+                Time::SinceStart() - waitStart_ > kGiveUpSeconds) {
+                phase_ = Phase::Idle;
+                cooldown_ = 2;
+            }
+            return;
+    }
+}

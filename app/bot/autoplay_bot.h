@@ -1,0 +1,36 @@
+#pragma once
+// The built-in player. It acts only through the pointer, as a person would: it presses on the
+// nearest living enemy it can see, drags a little, releases to launch the fist, waits for the
+// catch to come back, then presses and releases again to throw it. With nothing to catch it
+// aims at the middle of the level.
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/math/math.h"
+
+class Enemy;
+
+class AutoplayBot final : public WorldSystem {
+public:
+    explicit AutoplayBot(World& world);
+    ~AutoplayBot() override;
+    void OnPhase(WorldPhase phase) override;
+
+    /// Presses made so far (launches and throws).
+    int Presses() const { return presses_; }
+
+private:
+    enum class Phase { Idle, Holding, Waiting };
+
+    void Step();
+    /// Screen point (bottom-left origin) of the nearest visible living enemy; false when none.
+    bool FindTarget(Vec2& screen) const;
+    void Push(int phase, Vec2 screen) const;
+
+    World& world_;
+    Phase phase_ = Phase::Idle;
+    Vec2 point_{0.0f};
+    int holdFrames_ = 0;
+    double waitStart_ = 0;
+    int cooldown_ = 0;
+    int presses_ = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// One run of the game: the engine set up from the options, the main scene instantiated and its
+// `Main` found. The window runner, the headless runner and the level checker all start here.
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "engine/core/world.h"
+
+class Main;
+
+class GameSession {
+public:
+    /// Sets up data dir, asset root, stand-in settings, loaders, registry and display pose.
+    /// False (printed) when something the game needs is missing.
+    bool Configure(const AppOptions& options);
+    /// Creates the world and instantiates the scene. False (printed) when the scene has no Main.
+    bool Start(bool headless);
+
+    World& world() { return *world_; }
+    Main& main() { return *main_; }
+
+private:
+    AppOptions options_;
+    std::unique_ptr<World> world_;
+    Main* main_ = nullptr;
+};
+
+/// The asset folder: the option if given, else $FLING_ASSETS, else the sources' assets folder.
+std::string FindAssetRoot(const std::string& option);
