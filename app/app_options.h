@@ -17,6 +17,7 @@ struct AppOptions {
     bool autoplay = false;
     std::string screenshot;  ///< PNG of the last frame
     std::string scene = "Scenes/Main";
+    std::string table;       ///< level table name replacing the AB-drawn one ("" = drawn)
     // Display posing (tests pose as a phone)
     int width = 540;         ///< window width, or the posed screen's pixels when `posed`
     int height = 960;

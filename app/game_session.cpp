@@ -45,6 +45,7 @@ bool GameSession::Configure(const AppOptions& o) {
     platform.Apply();
     RegisterAllAssetLoaders();
     RegisterAllComponents(ComponentRegistry::Get());
+    Main::levelTableOverride = o.table;
     if (o.posed) Display::Pose(o.width, o.height, o.dpi, o.refreshRate);
     return true;
 }

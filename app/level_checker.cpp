@@ -40,7 +40,6 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
     }
     GameSession session;
     if (!session.Configure(o)) return 1;
-    Main::levelTableOverride = options.table;
     if (!session.Start(true)) return 1;
     session.world().System<AutoplayBot>();
     Main& main = session.main();

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
     app.add_option("--screenshot", o.screenshot, "Save the last frame as PNG");
     app.add_option("--scene", o.scene, "Resource path of the scene template");
+    app.add_option("--table", o.table, "Play this level table under LevelTables/ instead of the drawn one");
     app.add_option("--display", display, "Pose as a phone screen: WxH[@dpi[@hz]], e.g. 1080x2340@400");
     app.add_option("--width", o.width, "Window width in points")->check(CLI::PositiveNumber);
     app.add_option("--height", o.height, "Window height in points")->check(CLI::PositiveNumber);
@@ -28,7 +29,6 @@ int main(int argc, char** argv) {
     app.add_option("--platform", o.platformSettings, "One key=value stand-in setting (repeatable), e.g. network=offline");
     LevelCheckOptions check;
     CLI::App* checkLevels = app.add_subcommand("check-levels", "Let the bot play every level of a table headlessly");
-    checkLevels->add_option("--table", check.table, "Level table under LevelTables/ (default: the drawn one)");
     checkLevels->add_option("--budget", check.budget, "Simulated seconds per level")->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
 

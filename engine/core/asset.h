@@ -2,6 +2,8 @@
 // Base of everything Resources loads by path (text, templates, clips, sounds, textures, fonts).
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeindex>
 
 class Asset {
 public:
@@ -63,3 +65,17 @@ public:
 private:
     std::shared_ptr<T> asset_;
 };
+
+/// Resources::Load without its header (which includes this one); defined with Resources.
+std::shared_ptr<Asset> LoadAssetByType(std::type_index type, std::string_view path);
+
+template <class T>
+bool AssetRef<T>::Load(const std::string& path) {
+    path_ = path;
+    if (path.empty()) {
+        asset_.reset();
+        return true;
+    }
+    asset_ = std::static_pointer_cast<T>(LoadAssetByType(std::type_index(typeid(T)), path));
+    return asset_ != nullptr;
+}

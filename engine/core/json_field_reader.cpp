@@ -246,19 +246,20 @@ void JsonFieldReader::Value(std::string_view name, int64_t& v) {
 void JsonFieldReader::Value(std::string_view name, float& v) {
     const nlohmann::json* j = Next(name);
     if (!j) return;
-    if (j->is_number())
+    // A number beyond the float range would become infinity, which JSON cannot write back.
+    if (j->is_number() && std::fabs(j->get<double>()) <= std::numeric_limits<float>::max())
         v = j->get<float>();
     else
-        Fail("expected a number");
+        Fail(j->is_number() ? "expected a number within the range of a 32-bit float" : "expected a number");
 }
 
 void JsonFieldReader::Value(std::string_view name, double& v) {
     const nlohmann::json* j = Next(name);
     if (!j) return;
-    if (j->is_number())
+    if (j->is_number() && std::isfinite(j->get<double>()))
         v = j->get<double>();
     else
-        Fail("expected a number");
+        Fail(j->is_number() ? "expected a finite number" : "expected a number");
 }
 
 void JsonFieldReader::Value(std::string_view name, std::string& v) {

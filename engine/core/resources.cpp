@@ -144,3 +144,7 @@ void Resources::Clear() {
 size_t Resources::CachedCount() {
     return GetState().cache.size();
 }
+
+std::shared_ptr<Asset> LoadAssetByType(std::type_index type, std::string_view path) {
+    return Resources::Load(type, path);
+}

@@ -49,14 +49,3 @@ public:
     static bool Exists(std::type_index type, std::string_view path);
     static std::string FileFor(std::type_index type, std::string_view path);
 };
-
-template <class T>
-bool AssetRef<T>::Load(const std::string& path) {
-    path_ = path;
-    if (path.empty()) {
-        asset_.reset();
-        return true;
-    }
-    asset_ = Resources::Load<T>(path);
-    return asset_ != nullptr;
-}

@@ -10,6 +10,8 @@
 //                     "overrides": { "": { "GrabPoint": { "size": 0.2 } }, "Fixer": { "active": false } } } ] }
 //
 // References to nodes and components are paths relative to the template root ("." is the root);
+// a component reference takes the node's first component of the field's type, or with "path#n" its
+// n-th (from 0);
 // references to assets are resource paths; scene events are lists of
 // { "target": path, "method": "Type.Operation" | "SetActive", "argument": value }.
 // A component object may say "enabled": false. A node that names a "template" may also carry

@@ -84,12 +84,24 @@ void TemplateFieldReader::ComponentRef(std::string_view name, const ComponentRef
     if (!j) return;
     if (checking_) {
         TemplateRef r;
-        if (!j->is_null()) r.node = CheckNodePath(*j, "the path of a node with the component");
+        // "path#n": the n-th (from 0) component of the field's type on that node.
+        nlohmann::json path = *j;
+        size_t nth = 0;
+        if (j->is_string()) {
+            const std::string& text = j->get_ref<const std::string&>();
+            size_t hash = text.rfind('#');
+            if (hash != std::string::npos && hash + 1 < text.size() &&
+                text.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+                nth = std::stoul(text.substr(hash + 1));
+                path = text.substr(0, hash);
+            }
+        }
+        if (!j->is_null()) r.node = CheckNodePath(path, "the path of a node with the component");
         if (r.node >= 0) {
             const TemplateNode& node = data_->nodes[r.node];
-            for (size_t i = 0; i < node.components.size() && r.component < 0; ++i) {
+            for (size_t i = 0, seen = 0; i < node.components.size() && r.component < 0; ++i) {
                 const Component* proto = (*prototype_)(*node.components[i].type);
-                if (proto && slot.accepts(proto)) r.component = static_cast<int>(i);
+                if (proto && slot.accepts(proto) && seen++ == nth) r.component = static_cast<int>(i);
             }
             if (r.component < 0)
                 Fail(fmt::format(

@@ -90,7 +90,8 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& file, const std::string& 
         ok = false;
     };
     static const char* kKeys[] = {"name", "shader", "colors", "floats", "vectors", "textures"};
-    for (const auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return key == k; }) ==
             std::end(kKeys)) {
             Log::Error("{}: $.{}: unknown key (expected name, shader, colors, floats, vectors or textures)",

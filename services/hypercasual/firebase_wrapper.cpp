@@ -1,0 +1,115 @@
+#include "services/hypercasual/firebase_wrapper.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/analytics_sdk.h"
+
+namespace Zenlo::HyperCasual {
+namespace {
+AnalyticsParameter Convert(const Analytics::Param& p) {
+    std::string name;
+    switch (p.Type()) {
+        case Analytics::ParamType::LevelName:
+            name = AnalyticsSdk::ParameterLevelName;
+            break;
+        case Analytics::ParamType::Index:
+            name = AnalyticsSdk::ParameterIndex;
+            break;
+        case Analytics::ParamType::Custom:
+            name = p.CustomName();
+            break;
+    }
+    switch (p.ValueType()) {
+        case Analytics::ValueType::String:
+            return AnalyticsParameter::String(std::move(name), p.StringValue());
+        case Analytics::ValueType::Float:
+            return AnalyticsParameter::Double(std::move(name), p.FloatValue());
+        case Analytics::ValueType::Int:
+            return AnalyticsParameter::Long(std::move(name), p.IntValue());
+    }
+    return AnalyticsParameter::String(std::move(name), {});
+}
+}  // namespace
+
+FirebaseWrapper::FirebaseWrapper(bool isDummy) {
+    if (isDummy) return;
+    flags_->initializing = true;
+    try {
+        const double started = Time::UnscaledSinceStart();
+        std::weak_ptr<Flags> weak = flags_;
+        AnalyticsSdk::CheckAndFixDependenciesAsync([weak, started](DependencyStatus status) {
+            std::shared_ptr<Flags> flags = weak.lock();
+            if (!flags) return;
+            try {
+                Log::Info("FirebaseWrapper: {:.3f}s status={}", Time::UnscaledSinceStart() - started,
+                          DependencyStatusName(status));
+                flags->initializing = false;
+                if (status == DependencyStatus::Available)
+                    flags->ready = true;
+                else
+                    Log::Error("Firebase Dependencies error: " + std::string(DependencyStatusName(status)));
+            } catch (const std::exception& e) {
+                flags->initializing = false;
+                Log::Exception(e.what());
+            }
+        });
+    } catch (const std::exception& e) {
+        flags_->initializing = false;
+        Log::Exception(e.what());
+    }
+}
+
+FirebaseWrapper::~FirebaseWrapper() = default;
+
+bool FirebaseWrapper::Initializing() const {
+    return flags_->initializing;
+}
+bool FirebaseWrapper::Ready() const {
+    return flags_->ready;
+}
+
+void FirebaseWrapper::SendEvent(const Analytics::Event& data) {
+    try {
+        std::string_view name;
+        switch (data.Type()) {
+            case Analytics::EventType::AppOpen:
+                name = AnalyticsSdk::EventAppOpen;
+                break;
+            case Analytics::EventType::LevelStart:
+                name = AnalyticsSdk::EventLevelStart;
+                break;
+            case Analytics::EventType::LevelEnd:
+                name = AnalyticsSdk::EventLevelEnd;
+                break;
+            case Analytics::EventType::Custom:
+                name = data.CustomName();
+                break;
+        }
+        if (name.empty()) return;
+        if (data.Parameters().empty()) {
+            AnalyticsSdk::LogEvent(name);
+            return;
+        }
+        std::vector<AnalyticsParameter> parameters;
+        parameters.reserve(data.Parameters().size());
+        for (const Analytics::Param& p : data.Parameters()) parameters.push_back(Convert(p));
+        AnalyticsSdk::LogEvent(name, parameters);
+    } catch (const std::exception& e) {
+        Log::Exception(e.what());
+    }
+}
+
+void FirebaseWrapper::SendUserProperty(const Analytics::UserProperty& data) {
+    for (const auto& [key, value] : data.Pairs) {
+        try {
+            AnalyticsSdk::SetUserProperty(key, value);
+        } catch (const std::exception& e) {
+            Log::Exception(e.what());
+        }
+    }
+}
+
+}  // namespace Zenlo::HyperCasual

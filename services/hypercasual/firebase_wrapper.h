@@ -1,0 +1,30 @@
+#pragma once
+// The gateway to the analytics service. A dummy (the device is in China) is neither initialising
+// nor ready, so the sink drops everything; otherwise it checks the service's dependencies first
+// and is ready only when they are available.
+#include <memory>
+
+#include "services/hypercasual/i_firebase_wrapper.h"
+
+namespace Zenlo::HyperCasual {
+
+class FirebaseWrapper final : public IFirebaseWrapper {
+public:
+    explicit FirebaseWrapper(bool isDummy);
+    ~FirebaseWrapper() override;
+
+    bool Initializing() const override;
+    bool Ready() const override;
+    void SendEvent(const Analytics::Event& data) override;
+    void SendUserProperty(const Analytics::UserProperty& data) override;
+
+private:
+    struct Flags {
+        bool initializing = false;
+        bool ready = false;
+    };
+    // Shared with the dependency check's completion, which may arrive after this wrapper is gone.
+    std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
+};
+
+}  // namespace Zenlo::HyperCasual
