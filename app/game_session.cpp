@@ -46,6 +46,7 @@ bool GameSession::Configure(const AppOptions& o) {
     RegisterAllAssetLoaders();
     RegisterAllComponents(ComponentRegistry::Get());
     Main::levelTableOverride = o.table;
+    Main::interstitialInterval = o.interstitialInterval;
     if (o.posed) Display::Pose(o.width, o.height, o.dpi, o.refreshRate);
     return true;
 }

@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
     app.add_option("--screenshot", o.screenshot, "Save the last frame as PNG");
     app.add_option("--scene", o.scene, "Resource path of the scene template");
+    app.add_option("--interstitial-interval", o.interstitialInterval, "Seconds of play between interstitials")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--table", o.table, "Play this level table under LevelTables/ instead of the drawn one");
     app.add_option("--display", display, "Pose as a phone screen: WxH[@dpi[@hz]], e.g. 1080x2340@400");
     app.add_option("--width", o.width, "Window width in points")->check(CLI::PositiveNumber);

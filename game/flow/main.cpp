@@ -86,6 +86,9 @@ void Main::Start() {
     systemService->OnNextLevelButton = [self] {
         if (self) self->DebugNextLevel();
     };
+    systemService->OnAllHandsButton = [self] {
+        if (self) self->DebugGetAllSkin();
+    };
     systemService->LoadRewarded();
 
     ReadLevelTable();
@@ -238,7 +241,7 @@ Routine Main::CoLevel() {
         finish(LevelOutcome::Ended);
     }
 
-    if (!Log::IsEditor()) co_yield systemService->CoTryShowInterstitial(30, std::nullopt);
+    if (!Log::IsEditor()) co_yield systemService->CoTryShowInterstitial(interstitialInterval, std::nullopt);
     // The mesh-fracturing fragment pool is cleared here once it exists.
     if (systemService->LastInterstitialShown()) Resources::UnloadUnusedAssets();
 }

@@ -116,7 +116,7 @@ public:
     /// A level table name that replaces the AB-drawn one (the level checker); "" = none.
     static inline std::string levelTableOverride;
     /// Seconds the loop asks between interstitials.
-    static constexpr float interstitialInterval = 30.0f;
+    static inline float interstitialInterval = 30.0f;
 
 private:
     void ReadLevelTable();
