@@ -9,8 +9,12 @@
 #include "engine/render/render_registration.h"
 #include "engine/ui/ui_components.h"
 #include "foundation/register_foundation_components.h"
+#include "game/enemies/register_enemy_components.h"
 #include "game/flow/register_flow_components.h"
+#include "game/gimmicks/register_gimmick_components.h"
+#include "game/player/register_player_components.h"
 #include "game/progress/register_progress_components.h"
+#include "game/progress/register_window_components.h"
 #include "services/hypercasual/register_service_components.h"
 
 void RegisterAllComponents(ComponentRegistry& registry) {
@@ -24,6 +28,10 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     Zenlo::HyperCasual::RegisterServiceComponents(registry);
     RegisterFlowComponents(registry);
     RegisterProgressComponents(registry);
+    RegisterEnemyComponents(registry);
+    RegisterPlayerComponents(registry);
+    RegisterGimmickComponents(registry);
+    RegisterWindowComponents(registry);
 }
 
 void RegisterAllAssetLoaders() {

@@ -17,8 +17,9 @@ namespace {
 // Frames the finger stays down: long enough for the aim marker to settle on the target.
 constexpr int kAimFrames = 6;
 constexpr int kThrowFrames = 3;
-// A launch or throw that has not come back by then is given up on.
-constexpr double kGiveUpSeconds = 3.0;
+// Scaled seconds a gesture takes: launch 0.1 + pause 0.1 + return 0.12; a throw's swing 0.37.
+constexpr double kLaunchSeconds = 0.35;
+constexpr double kThrowSeconds = 0.5;
 }  // namespace
 
 AutoplayBot::AutoplayBot(World& world) : world_(world) { world.Subscribe(WorldPhase::AfterLateUpdate, this); }
@@ -88,15 +89,19 @@ void AutoplayBot::Step() {
                 --cooldown_;
                 return;
             }
-            if (hand->Punching()) return;
             const HandState state = hand->GetHandState();
             if (state == HandState::Grabbed) {
+                // Punching stays set after a throw, but while carrying it means the catch is still
+                // on its way back.
+                if (hand->Punching()) return;
                 // Throw far into the level: the catch dies at release wherever it flies.
                 point_ = {camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.6f};
                 holdFrames_ = kThrowFrames;
+                waitSeconds_ = kThrowSeconds;
             } else if (state == HandState::EmptyHanded) {
                 if (!FindTarget(point_)) point_ = {camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.45f};
                 holdFrames_ = kAimFrames;
+                waitSeconds_ = kLaunchSeconds;
             } else {
                 return;
             }
@@ -115,8 +120,7 @@ void AutoplayBot::Step() {
             waitStart_ = Time::SinceStart();
             return;
         case Phase::Waiting:
-            if ((!hand->Punching() && hand->GetHandState() != HandState::Grab) ||
-                Time::SinceStart() - waitStart_ > kGiveUpSeconds) {
+            if (Time::SinceStart() - waitStart_ > waitSeconds_ && hand->GetHandState() != HandState::Grab) {
                 phase_ = Phase::Idle;
                 cooldown_ = 2;
             }

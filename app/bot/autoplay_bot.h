@@ -31,6 +31,7 @@ private:
     Vec2 point_{0.0f};
     int holdFrames_ = 0;
     double waitStart_ = 0;
+    double waitSeconds_ = 0;
     int cooldown_ = 0;
     int presses_ = 0;
 };

@@ -2,8 +2,8 @@
 // A camera: perspective (vertical field of view in degrees) or orthographic, drawing the layers
 // of its culling mask over a sky, a clear colour or what is already there. The main camera is the
 // first enabled one tagged "MainCamera". Screen points are pixels of Display::Width x Height (or
-// of the target texture) with the origin top-left and y down, like pointer events; viewport
-// points are the same in 0...1.
+// of the target texture) with the origin bottom-left and y up, like the UI's pointer event data;
+// viewport points are the same in 0...1.
 #include <cstdint>
 
 #include "engine/core/asset.h"
@@ -54,8 +54,6 @@ public:
     /// Camera space to clip space (OpenGL depth range -1...1, +Z into the screen).
     Mat4 ProjectionMatrix() const;
 
-    // Screen and viewport points have their origin at the bottom-left, y up, like the UI's pointer
-    // event data; the device pointer queue (top-left, y down) is flipped by whoever reads it.
     /// x, y: screen pixels; z: distance in front of the camera along its forward axis.
     Vec3 WorldToScreenPoint(Vec3 world) const;
     Vec3 WorldToViewportPoint(Vec3 world) const;

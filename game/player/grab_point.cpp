@@ -1,0 +1,38 @@
+#include "game/player/grab_point.h"
+
+#include "engine/core/fields.h"
+#include "engine/core/node.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
+
+void GrabPoint::Fields(FieldVisitor& v) {
+    Component::Fields(v);
+    v("topPoint", topPoint);
+    v("topJoint", topJoint);
+    v("bottomPoint", bottomPoint);
+    v("bottomJoint", bottomJoint);
+    v("fixerPoint", fixerPoint);
+}
+
+Vec3 GrabPoint::Position() const {
+    return topPoint ? topPoint->node()->Position() : node()->Position();
+}
+
+Quat GrabPoint::Rotation() const {
+    return topPoint ? topPoint->node()->Rotation() : node()->Rotation();
+}
+
+float GrabPoint::CalculateDistance(Vec3 position) const {
+    return glm::distance(Position(), position);
+}
+
+void GrabPoint::ConnectToTarget(Rigidbody& target) {
+    const Vec3 scale = node()->LocalScale() * target.node()->LocalScale();
+    auto connect = [&](Rigidbody* body, Joint* joint) {
+        if (!body || !joint) return;
+        joint->SetConnectedBody(&target);
+        body->SetCenterOfMass((target.node()->Position() - body->node()->Position()) / scale);
+    };
+    connect(topPoint, topJoint);
+    connect(bottomPoint, bottomJoint);
+}

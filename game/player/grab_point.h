@@ -1,0 +1,36 @@
+#pragma once
+// The two-body rig at which the hand holds a throwable ("Prefabs/GrabPoint"). Its top and bottom
+// bodies are jointed to the throwable's body; the hand's two grabbers connect to them.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+
+class Rigidbody;
+class Joint;
+
+class GrabPoint : public Component {
+public:
+    void Fields(FieldVisitor& v) override;
+
+    Rigidbody* TopPoint() const { return topPoint.Get(); }
+    Rigidbody* BottomPoint() const { return bottomPoint.Get(); }
+    Rigidbody* FixerPoint() const { return fixerPoint.Get(); }
+    /// World position of `topPoint`.
+    Vec3 Position() const;
+    /// World rotation of `topPoint`.
+    Quat Rotation() const;
+
+    /// Distance from `topPoint` to `position`.
+    float CalculateDistance(Vec3 position) const;
+    /// Joints both bodies to `target` and moves their centres of mass onto the target's position, so
+    /// a caught object hangs from the hand like a rigid extension.
+    void ConnectToTarget(Rigidbody& target);
+
+    Ref<Rigidbody> topPoint;
+    /// On `topPoint`; optional.
+    Ref<Joint> topJoint;
+    Ref<Rigidbody> bottomPoint;
+    /// On `bottomPoint`; optional.
+    Ref<Joint> bottomJoint;
+    Ref<Rigidbody> fixerPoint;
+};
