@@ -291,3 +291,21 @@ TEST_F(TemplateTest, RootNameDefaultsToTheFileName) {
     EXPECT_EQ(plain->ChildCount(), 1u);
 }
 }  // namespace
+
+TEST_F(TemplateTest, AnIndexSuffixPicksOneOfSeveralComponentsOfTheType) {
+    auto t = Template::Parse(R"({
+        "components": [{"type": "Mover", "partner": "Arm#1"}, {"type": "Mover", "partner": "Arm"}],
+        "children": [{"name": "Arm", "components": [{"type": "Marker"}, {"type": "Mover"}, {"type": "Mover"}]}]
+    })",
+                             "Prefabs/Rig.json", nullptr);
+    ASSERT_NE(t, nullptr);
+    World world;
+    Node* rig = t->Instantiate(world);
+    Node* arm = rig->Find("Arm");
+    EXPECT_EQ(static_cast<Mover*>(rig->Components()[0].get())->partner.Get(), arm->Components()[2].get());
+    EXPECT_EQ(static_cast<Mover*>(rig->Components()[1].get())->partner.Get(), arm->Components()[1].get());
+    EXPECT_NE(ParseError(R"({"components": [{"type": "Mover", "partner": "Arm#2"}],
+                             "children": [{"name": "Arm", "components": [{"type": "Mover"}, {"type": "Mover"}]}]})")
+                  .find("$.components[0].partner"),
+              std::string::npos);
+}
