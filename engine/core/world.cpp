@@ -198,23 +198,24 @@ void World::DestroyImmediate(Node* node) {
     if (node) DestroyNow(node);
 }
 
-void World::CallOnDestroy(Node* node) {
-    for (size_t i = 0; i < node->components_.size(); ++i) {
-        Component* c = node->components_[i].get();
-        c->destroying_ = true;
-        routines_->StopAll(c);
-        try {
-            if (c->onEnableCalled_) {
-                c->onEnableCalled_ = false;
-                Unregister(c);
-                c->OnDisable();
-            }
-            if (c->awoken_) c->OnDestroy();
-        } catch (const std::exception& e) {
-            Log::Exception(e.what());
+void World::ShutDown(Component* c) {
+    c->destroying_ = true;
+    routines_->StopAll(c);
+    try {
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            Unregister(c);
+            c->OnDisable();
         }
-        Unregister(c);
+        if (c->awoken_) c->OnDestroy();
+    } catch (const std::exception& e) {
+        Log::Exception(e.what());
     }
+    Unregister(c);
+}
+
+void World::CallOnDestroy(Node* node) {
+    for (size_t i = 0; i < node->components_.size(); ++i) ShutDown(node->components_[i].get());
     for (size_t i = 0; i < node->children_.size(); ++i) CallOnDestroy(node->children_[i].get());
 }
 
@@ -233,18 +234,7 @@ void World::DestroyNow(Node* node) {
 
 void World::DestroyComponentNow(Component* c) {
     Node* node = c->node_;
-    routines_->StopAll(c);
-    try {
-        if (c->onEnableCalled_) {
-            c->onEnableCalled_ = false;
-            Unregister(c);
-            c->OnDisable();
-        }
-        if (c->awoken_) c->OnDestroy();
-    } catch (const std::exception& e) {
-        Log::Exception(e.what());
-    }
-    Unregister(c);
+    ShutDown(c);
     auto& list = node->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);

@@ -122,6 +122,8 @@ private:
     void Unregister(Component* c);
     void DestroyNow(Node* node);
     void DestroyComponentNow(Component* c);
+    /// OnDisable (if enabled) and OnDestroy (if awake); the component stops getting callbacks.
+    void ShutDown(Component* c);
     void CallOnDestroy(Node* node);
     void ProcessDelayedDestroys();
     template <class F>
