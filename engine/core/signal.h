@@ -18,7 +18,12 @@ public:
         for (auto& l : listeners_)
             if (l.id == id) l.fn = nullptr;
     }
-    void Clear() { listeners_.clear(); }
+    void Clear() {
+        if (invoking_ > 0)
+            for (auto& l : listeners_) l.fn = nullptr;
+        else
+            listeners_.clear();
+    }
     bool Empty() const {
         for (auto& l : listeners_)
             if (l.fn) return false;
@@ -26,6 +31,7 @@ public:
     }
     /// Listeners added during Invoke are not called until the next Invoke.
     void Invoke(Args... args) {
+        ++invoking_;
         size_t count = listeners_.size();
         for (size_t i = 0; i < count && i < listeners_.size(); ++i) {
             if (listeners_[i].fn) {
@@ -33,7 +39,8 @@ public:
                 fn(args...);
             }
         }
-        std::erase_if(listeners_, [](const Entry& e) { return !e.fn; });
+        // Removed entries are dropped by the outermost Invoke only, so nested ones keep their indices.
+        if (--invoking_ == 0) std::erase_if(listeners_, [](const Entry& e) { return !e.fn; });
     }
     void operator()(Args... args) { Invoke(args...); }
 
@@ -44,4 +51,5 @@ private:
     };
     std::vector<Entry> listeners_;
     int lastId_ = 0;
+    int invoking_ = 0;
 };
