@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Writes the playable level templates (assets/Levels/LevelNN.json), their materials
+(assets/Levels/Materials) and the two level tables (assets/LevelTables/Standard.txt, Variant.txt).
+
+Every level shares one stage: the camera rig at the near end of a long ground, a sun, the player
+rig with its aim marker, and an "Enemies" container; the levels differ in their enemies (pose,
+animation, height), platforms, benches and props. The order of the standard table is a gentle
+difficulty ramp: one standing enemy first, then more enemies, heights, seated and posed enemies.
+Run from anywhere: python3 tools/make_levels.py
+"""
+import json
+import os
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+FACING_CAMERA = [0, 180, 0]
+CAMERA_POSITION = [0, 3.2, -3.5]
+CAMERA_ROTATION = [22, 0, 0]
+
+MATERIALS = {
+    "Floor": "#8CC084",
+    "FloorFar": "#79AD72",
+    "Platform": "#E9DCC2",
+    "PlatformSide": "#C9B48E",
+    "Bench": "#8E5B3A",
+    "Pillar": "#A7B4C6",
+}
+
+
+def material(name):
+    return "Levels/Materials/" + name
+
+
+def box(name, position, size, mat="Platform", layer=None):
+    node = {"name": name, "position": position, "scale": size,
+            "components": [{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "Box"},
+                           {"type": "MeshRenderer", "materials": [material(mat)]}]}
+    if layer is not None:
+        node["layer"] = layer
+    return node
+
+
+def platform(name, x, z, height, width=2.2, depth=2.2):
+    """A block whose top is at `height`."""
+    return box(name, [x, height / 2, z], [width, height, depth], "PlatformSide")
+
+
+def bench(name, x, z, height=0.45):
+    return box(name, [x, height / 2, z], [1.0, height, 0.5], "Bench")
+
+
+def enemy(name, x, z, y=0.0, animation=None, free_pose=None, turn=0.0, override_dead_power=None):
+    fields = {}
+    if animation:
+        fields["animationName"] = animation
+    if free_pose:
+        fields["isFreePose"] = True
+    if override_dead_power is not None:
+        fields["overrideDeadPower"] = override_dead_power
+    node = {"template": "Prefabs/Enemy", "name": name, "position": [x, y, z],
+            "rotation": [0, 180 + turn, 0]}
+    overrides = {}
+    if fields:
+        overrides[""] = {"Enemy": fields}
+    for bone, rotation in (free_pose or {}).items():
+        overrides[bone] = {"rotation": rotation}
+    if overrides:
+        node["overrides"] = overrides
+    return node
+
+
+def seated(name, x, z, bench_height=0.45, animation="Sitting_Idle"):
+    """An enemy on a bench: its shortened capsule rests on the seat."""
+    return enemy(name, x, z, y=bench_height - 0.1, animation=animation)
+
+
+def prop(kind, x, z, y):
+    return {"template": "Prefabs/Props/" + kind, "name": kind, "position": [x, y, z]}
+
+
+# Hand-made poses for free-pose enemies (bone -> local Euler rotation).
+ARM = "Hips/Spine/Chest/{}UpperArm"
+FOREARM = ARM + "/{}LowerArm"
+SURRENDER = {ARM.format("Left"): [0, 0, -165], ARM.format("Right"): [0, 0, 165],
+             FOREARM.format("Left", "Left"): [0, 0, 10], FOREARM.format("Right", "Right"): [0, 0, -10]}
+POINTING = {ARM.format("Right"): [-90, 0, 0], "Hips/Spine/Chest": [0, -20, 0],
+            ARM.format("Left"): [0, 0, -20]}
+FLEXING = {ARM.format("Left"): [0, 0, -90], FOREARM.format("Left", "Left"): [0, 0, -100],
+           ARM.format("Right"): [0, 0, 90], FOREARM.format("Right", "Right"): [0, 0, 100]}
+THINKING = {ARM.format("Right"): [-60, 0, 20], FOREARM.format("Right", "Right"): [-110, 0, 0],
+            "Hips/Spine/Chest/Head": [10, 0, 10]}
+
+
+def stage(name, enemies, scenery=(), props=(), rule=None, delay=0.0, ui=None):
+    level_component = {"type": "Level", "player": "Player", "enemyParent": "Enemies",
+                       "levelCompleteDelayTime": delay}
+    components = [level_component]
+    if rule:
+        level_component["completeRule"] = "."
+        components.append(rule)
+    children = [
+        {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
+         "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
+                         "backgroundColor": "#A8D4F0"},
+                        {"type": "CameraBrain", "defaultBlend": 0},
+                        {"type": "AudioListener"}]},
+        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
+        {"name": "Lighting", "components": [{"type": "SceneLighting", "sun": "Sun"}]},
+        box("Ground", [0, -0.5, 10], [16, 1, 34], "Floor"),
+        box("GroundFar", [0, -0.52, 34], [40, 1, 20], "FloorFar"),
+        {"name": "Player",
+         "components": [{"type": "Player", "target": "Player/Target", "virtualCamera": "Player/VirtualCamera",
+                         "throwForce": 60}],
+         "children": [
+             {"name": "VirtualCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
+              "components": [{"type": "VirtualCamera"}]},
+             {"template": "Prefabs/Props/Crosshair", "name": "Target"},
+         ]},
+    ]
+    children += list(scenery)
+    children += list(props)
+    children.append({"name": "Enemies", "components": [{"type": "EnemyParent"}], "children": list(enemies)})
+    if ui:
+        children.append(ui)
+    return {"name": name, "components": components, "children": children}
+
+
+def countdown_ui():
+    return {"name": "TimeUi",
+            "components": [{"type": "RectTransform"},
+                           {"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 1}],
+            "children": [{"name": "Countdown",
+                          "components": [
+                              {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                               "pivot": [0.5, 1], "anchoredPosition": [0, -420], "sizeDelta": [400, 200]},
+                              {"type": "Text", "text": "10", "fontSize": 150, "alignment": "MiddleCenter",
+                               "color": "#FFFFFF", "raycastTarget": False},
+                              {"type": "Shadow", "effectDistance": [4, -4]},
+                              {"type": "TimeLimitUi", "countdownText": "TimeUi/Countdown"}]}]}
+
+
+def levels():
+    L = {}
+    L["Level01"] = stage("Level01", [enemy("Enemy", 0, 6, animation="Idle")])
+    L["Level02"] = stage("Level02", [enemy("Enemy1", -1.2, 6, animation="Idle"),
+                                     enemy("Enemy2", 1.3, 7.5, animation="Wave")])
+    L["Level03"] = stage("Level03", [enemy("Enemy1", -1.8, 7, animation="Walk", turn=20),
+                                     enemy("Enemy2", 0, 8, animation="Dance"),
+                                     enemy("Enemy3", 1.8, 7, animation="Idle", turn=-20)])
+    L["Level04"] = stage("Level04", [enemy("Enemy1", -1.2, 6, animation="Idle"),
+                                     enemy("OnBlock", 1.4, 9, y=1.0, animation="Cheer")],
+                         scenery=[platform("Block", 1.4, 9, 1.0)])
+    L["Level05"] = stage("Level05", [seated("Sitter", 0, 7), enemy("Enemy", -1.8, 8.5, animation="Wave")],
+                         scenery=[bench("Bench", 0, 7)], props=[prop("Crate", 1.8, 6.5, 0.4)])
+    L["Level06"] = stage("Level06", [enemy("Low", -1.8, 7, animation="Idle"),
+                                     enemy("Middle", 0, 10, y=1.5, animation="Dance"),
+                                     enemy("High", 2.0, 13, y=2.5, animation="Cheer")],
+                         scenery=[platform("MiddleBlock", 0, 10, 1.5), platform("HighBlock", 2.0, 13, 2.5)])
+    L["Level07"] = stage("Level07", [enemy("HandsUp", -1.5, 7, free_pose=SURRENDER),
+                                     enemy("Pointer", 1.5, 7.5, free_pose=POINTING, turn=-25),
+                                     enemy("Walker", 0, 10, animation="Walk")])
+    L["Level08"] = stage("Level08", [enemy("Dancer1", -1.8, 11, y=1.2, animation="Dance"),
+                                     enemy("Dancer2", 0, 11.5, y=1.2, animation="Dance"),
+                                     enemy("Dancer3", 1.8, 11, y=1.2, animation="Dance")],
+                         scenery=[platform("Stage", 0, 11.3, 1.2, width=6.0, depth=2.4)],
+                         rule={"type": "TimeLimitRule", "timeLimit": 10, "timeLimitUi": "TimeUi/Countdown"},
+                         ui=countdown_ui())
+    L["Level09"] = stage("Level09", [enemy("Front", 0, 7, animation="Idle"),
+                                     enemy("Left", -0.9, 8, animation="Cheer"),
+                                     enemy("Right", 0.9, 8, animation="Cheer"),
+                                     enemy("Back", 0, 9, animation="Dance")])
+    L["Level10"] = stage("Level10", [seated("SitterLeft", -1.5, 7), seated("SitterRight", 1.5, 8),
+                                     enemy("Standing1", -0.5, 10.5, animation="Wave"),
+                                     enemy("Standing2", 1.0, 11.5, animation="Idle")],
+                         scenery=[bench("BenchLeft", -1.5, 7), bench("BenchRight", 1.5, 8)],
+                         props=[prop("Barrel", 0.2, 6, 0.45)])
+    L["Level11"] = stage("Level11", [enemy("Ground", -1.6, 8, animation="Idle"),
+                                     enemy("Step1", 1.3, 10.5, y=0.8, animation="Walk", turn=-15),
+                                     enemy("Step2", -0.9, 13, y=1.6, animation="Cheer", turn=10),
+                                     enemy("Top", 1.0, 15.5, y=2.4, animation="Dance")],
+                         scenery=[platform("Step1Block", 1.3, 10.5, 0.8, 1.8, 1.8),
+                                  platform("Step2Block", -0.9, 13, 1.6, 1.8, 1.8),
+                                  platform("TopBlock", 1.0, 15.5, 2.4, 1.8, 1.8)])
+    L["Level12"] = stage("Level12", [enemy("Enemy1", -2.0, 7, animation="Walk", turn=30),
+                                     enemy("Enemy2", -0.7, 9, animation="Idle"),
+                                     enemy("Enemy3", 0.7, 8, animation="Dance"),
+                                     enemy("Enemy4", 2.0, 10, animation="Wave"),
+                                     enemy("Enemy5", 0, 12, animation="Cheer")],
+                         props=[prop("Ball", -1.0, 5.5, 0.35), prop("Crate", 1.3, 5.8, 0.4)])
+    L["Level13"] = stage("Level13", [enemy("LeftHigh", -2.2, 11, y=2.4, animation="Cheer", turn=20),
+                                     enemy("RightHigh", 2.2, 11, y=2.4, animation="Cheer", turn=-20),
+                                     enemy("Middle", 0, 8, animation="Idle"),
+                                     enemy("Behind", 0, 12, animation="Dance")],
+                         scenery=[platform("LeftTower", -2.2, 11, 2.4, width=1.6, depth=1.6),
+                                  platform("RightTower", 2.2, 11, 2.4, width=1.6, depth=1.6)])
+    L["Level14"] = stage("Level14", [enemy("OnPillar", 0, 12, y=2.0, free_pose=FLEXING),
+                                     enemy("Waver1", -1.8, 8, animation="Wave", turn=15),
+                                     enemy("Waver2", 1.8, 8.5, animation="Wave", turn=-15),
+                                     seated("Thinker", 0, 6.5)],
+                         scenery=[box("Pillar", [0, 1.0, 12], [1.2, 2.0, 1.2], "Pillar"), bench("Bench", 0, 6.5)])
+    L["Level15"] = stage("Level15", [enemy("Base1", -1.6, 8, animation="Idle"),
+                                     enemy("Base2", 0, 8, animation="Cheer"),
+                                     enemy("Base3", 1.6, 8, animation="Idle"),
+                                     enemy("Mid1", -0.8, 10.5, y=1.0, animation="Dance"),
+                                     enemy("Mid2", 0.8, 10.5, y=1.0, animation="Dance"),
+                                     enemy("Top", 0, 13, y=2.0, animation="Cheer")],
+                         scenery=[platform("MidStep", 0, 10.5, 1.0, width=3.6, depth=2.2),
+                                  platform("TopStep", 0, 13, 2.0, width=2.2, depth=2.2)])
+    L["Level16"] = stage("Level16", [seated("Sitter", -1.8, 7), enemy("Thinker", 1.8, 7, free_pose=THINKING),
+                                     enemy("Walker", 0, 9, animation="Walk"),
+                                     enemy("High1", -2.4, 11, y=2.2, animation="Dance", turn=20),
+                                     enemy("High2", 2.4, 11, y=2.2, animation="Dance", turn=-20),
+                                     enemy("Far1", -0.7, 14.6, y=1.2, animation="Wave"),
+                                     enemy("Far2", 0.7, 14.6, y=1.2, animation="Cheer")],
+                         scenery=[bench("Bench", -1.8, 7), platform("LeftBlock", -2.4, 11, 2.2, 1.6, 1.6),
+                                  platform("RightBlock", 2.4, 11, 2.2, 1.6, 1.6),
+                                  platform("BackStage", 0, 16, 1.2, width=4.0, depth=4.0)],
+                         props=[prop("Barrel", 0, 6, 0.45), prop("Ball", -0.8, 10.5, 0.35)])
+    return L
+
+
+STANDARD = ["Level%02d" % i for i in range(1, 17)]
+# The alternative ramp: the time-limit level and the first tower come earlier.
+VARIANT = ["Level01", "Level02", "Level04", "Level03", "Level08", "Level05", "Level06", "Level09",
+           "Level07", "Level11", "Level10", "Level12", "Level13", "Level15", "Level14", "Level16"]
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def main():
+    for name, colour in MATERIALS.items():
+        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
+              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
+                          "floats": {"_Smoothness": 0.15}}) + "\n")
+    for name, level in levels().items():
+        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write(os.path.join(ASSETS, "LevelTables", "Standard.txt"), "\n".join(STANDARD) + "\n")
+    write(os.path.join(ASSETS, "LevelTables", "Variant.txt"), "\n".join(VARIANT) + "\n")
+
+
+if __name__ == "__main__":
+    main()

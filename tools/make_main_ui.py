@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Writes the in-game overlay of the main scene: the "MainUi" node of assets/Scenes/Main.json
+(header with level text and the three kill-counter styles, level-reset button, level-complete
+banner, tutorial finger), its animations (assets/UI/MainUi/*.anim.json, *.controller.json) and the
+effect pool's templates in the scene's EffectManager. The rest of the scene is left as it is.
+Run after tools/make_ui_images.py: python3 tools/make_main_ui.py
+"""
+import json
+import os
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+UI = "UI/MainUi/"
+EFFECTS = ["Effects/HitEffect_A", "Effects/HitEffect_Ground_Big", "Effects/JustCameraShake",
+           "Effects/CompleteParticle"]
+SLOT_DIGITS = 5
+
+
+def rect(anchor_min, anchor_max, size, pos=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def fill():
+    return rect((0, 0), (1, 1), (0, 0))
+
+
+def text(value, size, colour="#FFFFFF", alignment="MiddleCenter"):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": alignment, "color": colour,
+            "raycastTarget": False}
+
+
+def shadow(distance=4):
+    return {"type": "Shadow", "effectColor": [0, 0, 0, 0.45], "effectDistance": [distance, -distance]}
+
+
+def image(sprite, colour="#FFFFFF"):
+    return {"type": "Image", "sprite": UI + sprite, "color": colour, "preserveAspect": True,
+            "raycastTarget": False}
+
+
+def icon_counter(name, sprite):
+    """Coin and tally styles: an icon and one number."""
+    return {"name": name, "active": False,
+            "components": [rect((0.5, 0.5), (0.5, 0.5), (460, 120))],
+            "children": [
+                {"name": "Icon", "components": [rect((0, 0.5), (0, 0.5), (110, 110), (60, 0)), image(sprite)]},
+                {"name": "Count", "components": [rect((0, 0), (1, 1), (-130, 0), (65, 0)),
+                                                 text("0", 84, alignment="MiddleLeft"), shadow()]},
+            ]}
+
+
+def slot_counter():
+    cells = []
+    width = 92
+    for i in range(SLOT_DIGITS):
+        x = (i - (SLOT_DIGITS - 1) / 2) * (width + 8)
+        cells.append({"name": "Digit%d" % i,
+                      "components": [rect((0.5, 0.5), (0.5, 0.5), (width, 122), (x, 0)), image("SlotCell")],
+                      "children": [{"name": "Text", "components": [fill(), text("0", 80, "#FFE27A")]}]})
+    return {"name": "Slot", "active": False, "components": [rect((0.5, 0.5), (0.5, 0.5), (520, 130))],
+            "children": cells}
+
+
+def kill_count():
+    slot_texts = ["MainUi/Header/KillCount/Slot/Digit%d/Text" % i for i in range(SLOT_DIGITS)]
+    return {"name": "KillCount",
+            "components": [
+                rect((0.5, 1), (0.5, 1), (520, 130), (0, -190), (0.5, 1)),
+                {"type": "KillCount", "killCountUis": [
+                    {"Type": "CoinHeader", "RootObj": "MainUi/Header/KillCount/Coin",
+                     "Texts": ["MainUi/Header/KillCount/Coin/Count"]},
+                    {"Type": "TallyHeader", "RootObj": "MainUi/Header/KillCount/Tally",
+                     "Texts": ["MainUi/Header/KillCount/Tally/Count"]},
+                    {"Type": "SlotHeader", "RootObj": "MainUi/Header/KillCount/Slot", "Texts": slot_texts}]}],
+            "children": [icon_counter("Coin", "Coin"), icon_counter("Tally", "Tally"), slot_counter()]}
+
+
+def header():
+    return {"name": "Header",
+            "components": [rect((0, 1), (1, 1), (0, 340), pivot=(0.5, 1))],
+            "children": [
+                {"name": "LevelText",
+                 "components": [rect((0, 1), (1, 1), (0, 140), (0, -50), (0.5, 1)),
+                                text("Level 0", 96), shadow(5),
+                                {"type": "LevelCountABTest", "levelCountText": "MainUi/Header/LevelText",
+                                 "textShadow": "MainUi/Header/LevelText", "defaultTextColor": "#FFFFFF",
+                                 "pastelTextColor": "#5B4B8A"}]},
+                kill_count(),
+            ]}
+
+
+def reset_button():
+    return {"name": "LevelResetButton",
+            "components": [rect((1, 1), (1, 1), (150, 150), (-40, -60), (1, 1)),
+                           {"type": "Image", "color": [1, 1, 1, 0.85]},
+                           {"type": "Button", "onClick": [{"target": ".", "method": "Main.LevelReset"}]}],
+            "children": [{"name": "Label", "components": [fill(), text("↻", 96, "#2A2A33")]}]}
+
+
+def banner():
+    return {"name": "LevelComplete",
+            "components": [rect((0.5, 0.62), (0.5, 0.62), (940, 294)),
+                           {"type": "Image", "sprite": UI + "Ribbon", "raycastTarget": False},
+                           {"type": "Animator", "controller": UI + "LevelComplete"},
+                           {"type": "LevelComplete", "image": "MainUi/LevelComplete",
+                            "animator": "MainUi/LevelComplete"}],
+            "children": [{"name": "Label", "components": [fill(), text("LEVEL COMPLETE!", 92), shadow(5)]}]}
+
+
+def finger():
+    return {"name": "Finger",
+            "components": [rect((0.5, 0.3), (0.5, 0.3), (200, 275), (40, 0)), image("Finger"),
+                           {"type": "Animator", "controller": UI + "Finger"}]}
+
+
+def input_catcher():
+    return {"name": "Input", "components": [fill(), {"type": "InputManager"}]}
+
+
+def main_ui():
+    return {"name": "MainUi",
+            "components": [
+                {"type": "RectTransform"},
+                {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
+                {"type": "GraphicRaycaster"},
+                {"type": "MainUi", "levelComplete": "MainUi/LevelComplete",
+                 "levelResetButton": "MainUi/LevelResetButton", "levelText": "MainUi/Header/LevelText",
+                 "killCountUi": "MainUi/Header/KillCount", "fingerUi": "MainUi/Finger",
+                 "levelCountAbTest": "MainUi/Header/LevelText"}],
+            # The input catcher comes first: everything after it draws over it and is hit before it.
+            "children": [input_catcher(), header(), reset_button(), banner(), finger()]}
+
+
+def animations():
+    def clip(length, loop, scale_keys=None, position_keys=None):
+        track = {"path": ""}
+        if scale_keys:
+            track["scale"] = scale_keys
+        if position_keys:
+            track["position"] = position_keys
+        return {"loop": loop, "length": length, "tracks": [track]}
+
+    def controller(states, default):
+        return {"parameters": [],
+                "layers": [{"name": "Base Layer", "weight": 1, "defaultState": default,
+                            "states": [{"name": n, "clip": c} for n, c in states], "transitions": []}]}
+
+    files = {
+        "LevelCompleteHidden.anim.json": clip(0.1, False, [[0, 0, 0, 0]]),
+        "LevelCompletePop.anim.json": clip(0.45, False, [[0, 0.2, 0.2, 1], [0.18, 1.12, 1.12, 1],
+                                                         [0.3, 0.96, 0.96, 1], [0.45, 1, 1, 1]]),
+        "LevelComplete.controller.json": controller(
+            [("0", UI + "LevelCompleteHidden"), ("LevelComplete", UI + "LevelCompletePop")], "0"),
+        "FingerTap.anim.json": clip(1.2, True, [[0, 1, 1, 1], [0.5, 1, 1, 1], [0.65, 0.88, 0.88, 1], [0.9, 1, 1, 1]],
+                                    [[0, 40, 30, 0], [0.5, 40, 0, 0], [0.65, 40, -8, 0], [0.9, 40, 30, 0],
+                                     [1.2, 40, 30, 0]]),
+        "Finger.controller.json": controller([("Tap", UI + "FingerTap")], "Tap"),
+    }
+    for name, data in files.items():
+        with open(os.path.join(ASSETS, UI, name), "w") as f:
+            json.dump(data, f, indent=1)
+            f.write("\n")
+
+
+def splice(text, start_marker, replacement):
+    """Replaces the JSON object that opens just before `start_marker` by `replacement` (text)."""
+    at = text.index(start_marker)
+    start = text.rindex("{", 0, at)
+    depth = 0
+    for end in range(start, len(text)):
+        if text[end] == "{":
+            depth += 1
+        elif text[end] == "}":
+            depth -= 1
+            if depth == 0:
+                return text[:start] + replacement + text[end + 1:]
+    raise ValueError("unbalanced JSON around " + start_marker)
+
+
+def indented(data, indent):
+    """JSON text of `data` for an object nested `indent` spaces deep (first line not indented)."""
+    lines = json.dumps(data, indent=1, ensure_ascii=False).split("\n")
+    return "\n".join([lines[0]] + [" " * indent + line for line in lines[1:]])
+
+
+def main():
+    animations()
+    path = os.path.join(ASSETS, "Scenes", "Main.json")
+    with open(path) as f:
+        text = f.read()
+    # Only the overlay and the effect list are this script's; the rest of the scene keeps its form.
+    text = splice(text, '"name": "MainUi"', indented(main_ui(), 8))
+    effects = {"type": "EffectManager", "prefabs": EFFECTS}
+    text = splice(text, '"type": "EffectManager"', json.dumps(effects))
+    json.loads(text)
+    with open(path, "w") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()
