@@ -174,6 +174,8 @@ public:
     /// Set by the game; run by the debug level buttons.
     std::function<void()> OnPrevLevelButton;
     std::function<void()> OnNextLevelButton;
+    /// Set by the game; run by the debug menu's "All hands" button (owns every hand of the table).
+    std::function<void()> OnAllHandsButton;
 
     /// Asks the attribution service for a new app-tracking consent status.
     void CheckAdjustNewAttStatus();

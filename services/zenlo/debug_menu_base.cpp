@@ -31,6 +31,7 @@ void DebugMenuBase::Fields(FieldVisitor& v) {
     v("resetSaveDataButton", resetSaveDataButton);
     v("closeButton", closeButton);
     v("inAppReviewButton", inAppReviewButton);
+    v("allHandsButton", allHandsButton);
     v("userRecordFile", userRecordFile);
 }
 
@@ -73,6 +74,10 @@ void DebugMenuBase::ManualStart(HyperCasual::SystemService* service) {
     if (Button* b = inAppReviewButton.Get())
         b->onClick.AddListener(withService(
             [](DebugMenuBase&, HyperCasual::SystemService& s) { s.RequestInAppReviewForDebug(); }));
+    if (Button* b = allHandsButton.Get())
+        b->onClick.AddListener(withService([](DebugMenuBase&, HyperCasual::SystemService& s) {
+            if (s.OnAllHandsButton) s.OnAllHandsButton();
+        }));
     if (Button* b = closeButton.Get())
         b->onClick.AddListener([self] {
             if (DebugMenuBase* menu = self.Get()) menu->Hide();

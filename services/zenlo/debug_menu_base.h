@@ -29,6 +29,8 @@ public:
     Ref<Button> resetSaveDataButton;
     Ref<Button> closeButton;
     Ref<Button> inAppReviewButton;
+    /// Optional: runs the service's OnAllHandsButton.
+    Ref<Button> allHandsButton;
     /// The game's save file in the data directory, removed by the reset button.
     std::string userRecordFile = "user_data.txt";
 
