@@ -246,9 +246,12 @@ void JsonFieldReader::Value(std::string_view name, int64_t& v) {
 void JsonFieldReader::Value(std::string_view name, float& v) {
     const nlohmann::json* j = Next(name);
     if (!j) return;
-    // A number beyond the float range would become infinity, which JSON cannot write back.
+    // A number beyond the float range would become infinity, which JSON cannot write back; an
+    // intended infinity is spelled out.
     if (j->is_number() && std::fabs(j->get<double>()) <= std::numeric_limits<float>::max())
         v = j->get<float>();
+    else if (j->is_string() && (*j == "Infinity" || *j == "-Infinity"))
+        v = *j == "Infinity" ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     else
         Fail(j->is_number() ? "expected a number within the range of a 32-bit float" : "expected a number");
 }

@@ -34,6 +34,14 @@ Json& BasicJsonFieldWriter<Json>::Put(std::string_view name, Json value) {
 }
 
 template <class Json>
+void BasicJsonFieldWriter<Json>::Value(std::string_view name, float& v) {
+    if (std::isinf(v))
+        Put(name, v > 0 ? "Infinity" : "-Infinity");
+    else
+        Put(name, Float(v));
+}
+
+template <class Json>
 void BasicJsonFieldWriter<Json>::Value(std::string_view name, Vec2& v) {
     Put(name, {Float(v.x), Float(v.y)});
 }

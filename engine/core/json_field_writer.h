@@ -19,7 +19,8 @@ public:
     void Value(std::string_view name, bool& v) override { Put(name, v); }
     void Value(std::string_view name, int32_t& v) override { Put(name, v); }
     void Value(std::string_view name, int64_t& v) override { Put(name, v); }
-    void Value(std::string_view name, float& v) override { Put(name, Float(v)); }
+    /// An infinite value (an unbreakable joint's break force) is written as "Infinity" / "-Infinity".
+    void Value(std::string_view name, float& v) override;
     void Value(std::string_view name, double& v) override { Put(name, v); }
     void Value(std::string_view name, std::string& v) override { Put(name, v); }
     void Value(std::string_view name, Vec2& v) override;
