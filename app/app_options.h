@@ -17,8 +17,9 @@ struct AppOptions {
     bool autoplay = false;
     std::string screenshot;  ///< PNG of the last frame
     std::string scene = "Scenes/Main";
-    std::string table;
-    float interstitialInterval = 30;  ///< seconds of play between interstitials the loop asks for       ///< level table name replacing the AB-drawn one ("" = drawn)
+    std::string table;       ///< level table name replacing the AB-drawn one ("" = drawn)
+    std::string skin;        ///< hand collection configuration ("" = the shipped "v022_Off")
+    float interstitialInterval = 30;  ///< seconds of play between interstitials the loop asks for
     // Display posing (tests pose as a phone)
     int width = 540;         ///< window width, or the posed screen's pixels when `posed`
     int height = 960;

@@ -8,6 +8,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
 #include "engine/platform/display.h"
+#include "game/flow/demo_recorder.h"
 #include "game/flow/main.h"
 
 namespace {
@@ -39,6 +40,7 @@ int RunApp(const AppOptions& o) {
     if (!session.Start(headless)) return 1;
     PrintLevelLines(session.main());
     if (autoplay) session.world().System<AutoplayBot>();
+    if (!o.recordDemo.empty()) StartDemoRecording(session.main(), o.recordDemo);
 
     int status = 0;
     if (headless) {

@@ -14,6 +14,7 @@
 #include "engine/platform/display.h"
 #include "engine/platform/platform_settings.h"
 #include "game/flow/main.h"
+#include "game/progress/ab_tests.h"
 #include "game/register_game_components.h"
 
 std::string FindAssetRoot(const std::string& option) {
@@ -47,6 +48,7 @@ bool GameSession::Configure(const AppOptions& o) {
     RegisterAllComponents(ComponentRegistry::Get());
     Main::levelTableOverride = o.table;
     Main::interstitialInterval = o.interstitialInterval;
+    if (!o.skin.empty()) AbTests::Skin = o.skin;
     if (o.posed) Display::Pose(o.width, o.height, o.dpi, o.refreshRate);
     return true;
 }

@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
     app.add_option("--scene", o.scene, "Resource path of the scene template");
     app.add_option("--interstitial-interval", o.interstitialInterval, "Seconds of play between interstitials")
         ->check(CLI::NonNegativeNumber);
+    app.add_option("--skin", o.skin, "Hand collection configuration, e.g. v024_On_02_Oct (all twelve hands)")
+        ->check(CLI::IsMember({"v022_Off", "v024_On_02_Oct", "v028_On_Popup", "v028_On_PopupNoAd",
+                               "v028_On_OnlyBadge", "v030_On_Lv80Later"}));
+    app.add_option("--record-demo", o.recordDemo, "Record your play as a demo track into FILE (window)");
     app.add_option("--table", o.table, "Play this level table under LevelTables/ instead of the drawn one");
     app.add_option("--display", display, "Pose as a phone screen: WxH[@dpi[@hz]], e.g. 1080x2340@400");
     app.add_option("--width", o.width, "Window width in points")->check(CLI::PositiveNumber);
