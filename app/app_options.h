@@ -8,6 +8,7 @@ struct AppOptions {
     bool headless = false;
     long frames = 0;         ///< stop after this many frames (0: no limit)
     double seconds = 0;      ///< stop after this many simulated seconds (0: no limit)
+    long levels = 0;         ///< stop after this many level ends (0: no limit)
     double fixedDt = 0.02;   ///< seconds per physics step
     double frameTime = 1.0 / 60.0;  ///< headless: simulated seconds per frame
     std::string dataDir;     ///< "" = the user's data directory

@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/bot/autoplay_bot.h"
 #include "app/game_session.h"
@@ -12,20 +13,44 @@
 #include "game/flow/main.h"
 
 namespace {
+/// Resident memory in kB (Linux /proc), -1 where it cannot be read.
+long ResidentKilobytes() {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
+/// FLING_REPORT_RSS in the environment adds the resident memory to each level-end line (soak runs).
 void PrintLevelLines(Main& main) {
+    const bool reportMemory = std::getenv("FLING_REPORT_RSS") != nullptr;
     main.OnLevelStarted.Add([](const LevelReport& r) {
         std::printf("level %d start %s t=%.3f\n", r.index, r.path.c_str(), Time::SinceStart());
         std::fflush(stdout);
     });
-    main.OnLevelEnded.Add([](const LevelReport& r) {
-        std::printf("level %d end %s %s kills=%d time=%.3f t=%.3f\n", r.index, r.path.c_str(),
+    main.OnLevelEnded.Add([reportMemory](const LevelReport& r) {
+        std::printf("level %d end %s %s kills=%d time=%.3f t=%.3f", r.index, r.path.c_str(),
                     LevelOutcomeName(r.outcome), r.kills, r.seconds, Time::SinceStart());
+        if (reportMemory) std::printf(" rss_kb=%ld", ResidentKilobytes());
+        std::printf("\n");
         std::fflush(stdout);
     });
 }
 
-bool LimitReached(long frames, double seconds, long frame) {
-    return (frames > 0 && frame >= frames) || (seconds > 0 && Time::SinceStart() >= seconds);
+struct Limits {
+    long frames = 0;
+    double seconds = 0;
+    long levels = 0;
+};
+
+bool LimitReached(const Limits& limits, long frame, long levelsEnded) {
+    return (limits.frames > 0 && frame >= limits.frames) ||
+           (limits.seconds > 0 && Time::SinceStart() >= limits.seconds) ||
+           (limits.levels > 0 && levelsEnded >= limits.levels);
 }
 }  // namespace
 
@@ -39,13 +64,17 @@ int RunApp(const AppOptions& o) {
     if (!o.headless && headless) std::fprintf(stderr, "fling: no window (%s); the bot plays headless\n", reason.c_str());
     if (!session.Start(headless)) return 1;
     PrintLevelLines(session.main());
+    long levelsEnded = 0;
+    session.main().OnLevelEnded.Add([&levelsEnded](const LevelReport&) { ++levelsEnded; });
     if (autoplay) session.world().System<AutoplayBot>();
     if (!o.recordDemo.empty()) StartDemoRecording(session.main(), o.recordDemo);
 
     int status = 0;
     if (headless) {
-        const long frames = o.frames <= 0 && o.seconds <= 0 ? 3600 : o.frames;
-        for (long frame = 0; !LimitReached(frames, o.seconds, frame); ++frame) session.world().Frame(o.frameTime);
+        Limits limits{o.frames, o.seconds, o.levels};
+        if (o.frames <= 0 && o.seconds <= 0 && o.levels <= 0) limits.frames = 3600;
+        for (long frame = 0; !LimitReached(limits, frame, levelsEnded); ++frame)
+            session.world().Frame(o.frameTime);
         if (!o.screenshot.empty())
             status = RenderScreenshot(session.world(), o.screenshot, Display::Width(), Display::Height());
     } else {
@@ -57,7 +86,8 @@ int RunApp(const AppOptions& o) {
         w.frames = o.frames;
         w.screenshot = o.screenshot;
         long frame = 0;
-        status = RunWindow(session.world(), w, [&] { return !LimitReached(o.frames, o.seconds, ++frame); });
+        const Limits limits{o.frames, o.seconds, o.levels};
+        status = RunWindow(session.world(), w, [&] { return !LimitReached(limits, ++frame, levelsEnded); });
     }
     Prefs::Save();
     return status;

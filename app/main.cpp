@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", o.headless, "Run without a window or audio device, on a fixed frame time");
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "Stop after S simulated seconds")->check(CLI::NonNegativeNumber);
+    app.add_option("--levels", o.levels, "Stop after N levels have ended")->check(CLI::NonNegativeNumber);
     app.add_option("--fixed-dt", o.fixedDt, "Seconds per physics step")->check(CLI::PositiveNumber);
     app.add_option("--frame-time", o.frameTime, "Headless: seconds per frame")->check(CLI::PositiveNumber);
     app.add_option("--data-dir", o.dataDir, "Folder of the save file, prefs and local analytics logs");

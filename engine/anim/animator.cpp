@@ -105,14 +105,17 @@ int Animator::CheckedParameter(int32_t hash, AnimatorParameterType type, const c
                                std::string_view name) const {
     const AnimatorController* m = Machine();
     int index = m ? m->FindParameter(hash) : -1;
-    std::string label = name.empty() ? fmt::format("with hash {}", hash) : fmt::format("\"{}\"", name);
+    // Formatted only for a warning: parameters are set every frame.
+    auto label = [&] {
+        return name.empty() ? fmt::format("with hash {}", hash) : fmt::format("\"{}\"", name);
+    };
     if (index < 0) {
-        Log::Warning("Animator.{}: parameter {} does not exist (node \"{}\")", what, label, node()->Name());
+        Log::Warning("Animator.{}: parameter {} does not exist (node \"{}\")", what, label(), node()->Name());
         return -1;
     }
     AnimatorParameterType actual = m->parameters[static_cast<size_t>(index)].type;
     if (actual != type) {
-        Log::Warning("Animator.{}: parameter {} is of type {}, not {}", what, label, TypeName(actual),
+        Log::Warning("Animator.{}: parameter {} is of type {}, not {}", what, label(), TypeName(actual),
                      TypeName(type));
         return -1;
     }

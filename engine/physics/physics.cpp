@@ -154,8 +154,10 @@ float Reach(PhysicsWorldImpl& impl, Vec3 origin, float maxDistance) {
 
 /// Nearest first, one hit per collider.
 void SortHits(std::vector<RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    // Insertion sort: stable like std::stable_sort, without its temporary buffer (queries run every frame).
+    for (size_t i = 1; i < hits.size(); ++i)
+        for (size_t j = i; j > 0 && hits[j].distance < hits[j - 1].distance; --j)
+            std::swap(hits[j], hits[j - 1]);
     size_t w = 0;
     for (size_t r = 0; r < hits.size(); ++r) {
         bool seen = false;
