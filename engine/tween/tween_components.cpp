@@ -1,5 +1,0 @@
-#include "engine/tween/tween_components.h"
-
-#include "engine/core/component_registry.h"
-
-void RegisterTweenComponents(ComponentRegistry&) {}
