@@ -421,29 +421,31 @@ bool TweenManager::Goto(uint32_t index, double position, bool callbacks) {
                                          : GotoTweener(s, position, callbacks);
 }
 
-bool TweenManager::GotoTweener(TweenSlot& s, double position, bool callbacks) {
-    double duration = s.duration;
+namespace {
+/// Where a timeline of `loops` loops (-1: endless) of `duration` seconds stands at `position`.
+struct LoopPlace {
+    double position;  ///< clamped to the timeline
     bool done;
     int loopIndex;
-    float t;
-    if (duration <= 0.0) {
-        done = s.loops >= 0;
-        loopIndex = std::max(0, s.loops - 1);
-        t = 1.0f;
-    } else {
-        double full = s.loops < 0 ? std::numeric_limits<double>::infinity() : duration * s.loops;
-        done = position >= full - kEndTolerance;
-        if (done) {
-            position = full;
-            loopIndex = s.loops - 1;
-            t = 1.0f;
-        } else {
-            position = std::max(0.0, position);
-            loopIndex = static_cast<int>(std::floor(position / duration));
-            t = static_cast<float>((position - loopIndex * duration) / duration);
-        }
-    }
-    s.position = position;
+    double cycle;  ///< seconds into that loop (the whole loop once done)
+};
+
+LoopPlace Locate(double duration, int loops, double position) {
+    if (duration <= 0.0) return {position, loops >= 0, std::max(0, loops - 1), 0.0};
+    const double full = loops < 0 ? std::numeric_limits<double>::infinity() : duration * loops;
+    if (position >= full - kEndTolerance) return {full, true, loops - 1, duration};
+    position = std::max(0.0, position);
+    const int loopIndex = static_cast<int>(std::floor(position / duration));
+    return {position, false, loopIndex, position - loopIndex * duration};
+}
+}  // namespace
+
+bool TweenManager::GotoTweener(TweenSlot& s, double position, bool callbacks) {
+    const LoopPlace place = Locate(s.duration, s.loops, position);
+    const bool done = place.done;
+    const int loopIndex = place.loopIndex;
+    const float t = s.duration <= 0.0 ? 1.0f : static_cast<float>(place.cycle / s.duration);
+    s.position = place.position;
     if (HasSubject(s)) Apply(s, t, loopIndex);
     if (s.state != SlotState::Active) return done;
     if (callbacks) Invoke(s.onUpdate);
@@ -533,28 +535,12 @@ void TweenManager::Apply(TweenSlot& s, float t, int loopIndex) {
 
 bool TweenManager::GotoSequence(uint32_t index, double position, bool callbacks) {
     TweenSlot& s = At(index);
-    double duration = s.duration;
-    bool done;
-    int loopIndex;
-    double cycle;
-    if (duration <= 0.0) {
-        done = s.loops >= 0;
-        loopIndex = std::max(0, s.loops - 1);
-        cycle = 0.0;
-    } else {
-        double full = s.loops < 0 ? std::numeric_limits<double>::infinity() : duration * s.loops;
-        done = position >= full - kEndTolerance;
-        if (done) {
-            position = full;
-            loopIndex = s.loops - 1;
-            cycle = duration;
-        } else {
-            position = std::max(0.0, position);
-            loopIndex = static_cast<int>(std::floor(position / duration));
-            cycle = position - loopIndex * duration;
-        }
-    }
-    s.position = position;
+    const double duration = s.duration;
+    const LoopPlace place = Locate(duration, s.loops, position);
+    const bool done = place.done;
+    const int loopIndex = place.loopIndex;
+    const double cycle = place.cycle;
+    s.position = place.position;
     bool yoyo = s.loopType == LoopType::Yoyo;
     // Close the loops left behind: play each to its end, then rewind (restart) or turn (yoyo).
     if (loopIndex > s.sequenceLoop + 2) {
