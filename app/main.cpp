@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     LevelCheckOptions check;
     CLI::App* checkLevels = app.add_subcommand("check-levels", "Let the bot play every level of a table headlessly");
     checkLevels->add_option("--budget", check.budget, "Simulated seconds per level")->check(CLI::PositiveNumber);
+    checkLevels->add_option("--jobs", check.jobs, "Levels played at once (0: one per core)")
+        ->check(CLI::NonNegativeNumber);
     CLI11_PARSE(app, argc, argv);
 
     if (!display.empty()) {

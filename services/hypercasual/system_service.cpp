@@ -140,8 +140,9 @@ void SystemService::Update() {
 }
 
 void SystemService::LogLevelOutcome(std::string_view prefix) const {
-    Log::Info(fmt::format("{}{:.3f} avgFrameTime={:.2f}", prefix, levelTime_,
-                          levelTime_ * 1000.0f / static_cast<float>(levelFrames_)));
+    // A level that ends on the frame it started has no frame time to average.
+    const float avgFrameTime = levelFrames_ > 0 ? levelTime_ * 1000.0f / static_cast<float>(levelFrames_) : 0.0f;
+    Log::Info(fmt::format("{}{:.3f} avgFrameTime={:.2f}", prefix, levelTime_, avgFrameTime));
 }
 
 void SystemService::OnLevelStart(bool sendEvent) {
@@ -168,7 +169,9 @@ void SystemService::OnLevelEnd(bool sendEvent) {
 
 void SystemService::OnLevelFail(bool sendEvent) {
     LogLevelOutcome("LevelFail: t=");
-    if (sendEvent) SendLevelOutcome("zl_level_fail");
+    if (!sendEvent) return;
+    if (AdjustWrapper* wrapper = adjust.Get()) wrapper->OnLevelEnd(false);
+    SendLevelOutcome("zl_level_fail");
 }
 
 void SystemService::OnPastLevelEnd(bool sendEvent) {

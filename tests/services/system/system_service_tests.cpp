@@ -233,11 +233,18 @@ TEST_F(SystemServiceTest, LevelEventsCarryTheirTimes) {
     EXPECT_EQ(SentCount("zl_past_level_end"), 0);
     EXPECT_TRUE(Logged("LevelEnd: t=3.000 avgFrameTime=100.00", LogLevel::Info));
 
-    // The attribution wrapper heard the level end (and no loop: OnLevelEnd passes false).
+    // The attribution wrapper heard the level end and the failure, each as a level end (no loop).
     std::vector<std::string> tokens;
     for (const auto& e : AttributionSdk::Entries())
         if (e.kind == "event") tokens.push_back(e.token);
-    EXPECT_EQ(tokens, (std::vector<std::string>{"sessio", "lvlend"}));
+    EXPECT_EQ(tokens, (std::vector<std::string>{"sessio", "lvlend", "lvlend"}));
+}
+
+TEST_F(SystemServiceTest, ALevelOfNoFramesLogsAZeroAverage) {
+    Start();
+    service->OnLevelStart(false);
+    service->OnLevelFail(false);
+    EXPECT_TRUE(Logged("LevelFail: t=0.000 avgFrameTime=0.00", LogLevel::Info));
 }
 
 TEST_F(SystemServiceTest, QualityIsCheckedWithinALongLevelAndAtTheNextStart) {
