@@ -94,6 +94,7 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
                                 std::function<void()> onTestGroupAssign) {
     lastSetAbTestEntries_ = abTestEntries;
     TakeOverKitServices(cpiTestKit);
+    SendCrashReportAndWatch();
     const int refreshRate = static_cast<int>(Display::RefreshRate().Value() + 0.5);
     Time::SetTargetFrameRate(refreshRate);
     Log::Info("SystemService.ManualStart: refreshRate=" + std::to_string(refreshRate));
@@ -107,8 +108,10 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
     } else {
         saveData = std::make_shared<SaveData>(resolutionSettings.defaultUrpDpi, false);
         saveData->firstOpenTime = UtcNowText();
-        SendFirstOpen();
+        // Saved with the record at the AB-test draw below.
+        Prefs::SetString(FirstOpenPendingKey, std::to_string(GetInstallTimestamp()));
     }
+    SendPendingFirstOpen();
     ApplySavedQuality();
 
     if (!saveData->testGroupAssigned) {
