@@ -1,5 +1,5 @@
-// The real binary: mistakes on the command line fail at start, and the level checker plays each
-// line of a table once without touching the player's data.
+// The real binary: mistakes on the command line fail at start, the level checker plays each line
+// of a table once without touching the player's data, and the bot plays on through adverts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -123,4 +123,17 @@ TEST(LevelChecker, PlaysEveryLineOnceInOrderAndLeavesThePlayersDataAlone) {
 
     EXPECT_EQ(Snapshot(data.path), before);
     EXPECT_TRUE(fs::is_empty(tmp.path)) << "a temporary folder was left behind";
+}
+
+TEST(UnattendedPlay, TheBotLeavesAnAdvertThatNeverClosesByItsEmergencyButton) {
+    TempDir data;
+    const RunResult run = RunFling(
+        "--headless --autoplay --table Standard --interstitial-interval 0 --levels 3 --frames 7200 "
+        "--platform ad.never_closes=true --data-dir " +
+        data.path.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    int ended = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) ended += line.rfind("level ", 0) == 0 && line.find(" end ") != std::string::npos;
+    EXPECT_EQ(ended, 3) << run.output;
 }
