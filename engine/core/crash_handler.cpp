@@ -13,6 +13,11 @@
 
 namespace {
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 // Everything the handler touches is ready before a crash: it may only make async-signal-safe calls.
 char g_reportFile[4096];
@@ -62,11 +67,7 @@ void OnFatalSignal(int signal) {
 }  // namespace
 
 bool CrashHandler::Install(const std::string& reportFile) {
-#if defined(__SANITIZE_ADDRESS__)
-    (void)reportFile;
-    return false;
-#else
-    if (reportFile.size() >= sizeof g_reportFile) return false;
+    if (kSanitized || reportFile.size() >= sizeof g_reportFile) return false;
     std::memcpy(g_reportFile, reportFile.c_str(), reportFile.size() + 1);
     // backtrace loads its unwinder on first use, which is not safe inside a handler.
     void* warmUp[1];
@@ -81,7 +82,6 @@ bool CrashHandler::Install(const std::string& reportFile) {
     sigemptyset(&action.sa_mask);
     for (int signal : kSignals) sigaction(signal, &action, nullptr);
     return true;
-#endif
 }
 
 std::optional<CrashReport> CrashHandler::Read(const std::string& reportFile) {
