@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
-#include "engine/core/component_registry.h"
 #include "engine/core/asset.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/data_paths.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
@@ -21,13 +21,18 @@
 #include "game/register_game_components.h"
 
 namespace {
-/// The tables under the asset root, for the message of a mistyped --table.
-std::string LevelTableNames() {
+/// The tables under the asset roots, for the message of a mistyped --table.
+std::string LevelTableNames(const AppOptions& o) {
     std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() + "/LevelTables", error))
-        if (entry.is_regular_file()) names.push_back(entry.path().stem().string());
+    std::vector<std::string> roots{Resources::Root()};
+    roots.insert(roots.end(), o.extraAssets.begin(), o.extraAssets.end());
+    for (const std::string& root : roots) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(root + "/LevelTables", error))
+            if (entry.is_regular_file()) names.push_back(entry.path().stem().string());
+    }
     std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
     return text.empty() ? "none" : text;
@@ -54,6 +59,13 @@ bool GameSession::Configure(const AppOptions& o) {
         std::fprintf(stderr, "fling: asset folder \"%s\" not found (set --assets)\n", Resources::Root().c_str());
         return false;
     }
+    for (const auto& extra : o.extraAssets) {
+        if (!std::filesystem::is_directory(extra)) {
+            std::fprintf(stderr, "fling: asset folder \"%s\" not found (--extra-assets)\n", extra.c_str());
+            return false;
+        }
+        Resources::AddRoot(extra);
+    }
     PlatformSettings platform;
     if (!o.platformSettingsFile.empty() && !platform.LoadFile(o.platformSettingsFile, &error)) {
         std::fprintf(stderr, "fling: %s\n", error.c_str());
@@ -68,7 +80,7 @@ bool GameSession::Configure(const AppOptions& o) {
     RegisterAllAssetLoaders();
     if (!o.table.empty() && !Resources::Exists<TextAsset>("LevelTables/" + o.table)) {
         std::fprintf(stderr, "fling: --table %s: there is no level table \"LevelTables/%s\" (tables: %s)\n",
-                     o.table.c_str(), o.table.c_str(), LevelTableNames().c_str());
+                     o.table.c_str(), o.table.c_str(), LevelTableNames(o).c_str());
         return false;
     }
     RegisterAllComponents(ComponentRegistry::Get());

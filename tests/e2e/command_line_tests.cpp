@@ -66,7 +66,7 @@ TEST(CommandLine, MistakesFailAtStartWithAMessage) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"--headless --frames 10 --table Nope", "no level table \"LevelTables/Nope\" (tables: Default, Standard, Variant)"},
+        {"--headless --frames 10 --table Nope", "no level table \"LevelTables/Nope\" (tables: Standard, Variant)"},
         {"check-levels --table Nope", "no level table \"LevelTables/Nope\""},
         {"--headless --frames 10 --record-demo " + (data.path / "missing" / "demo.json").string(),
          "cannot write the file"},
