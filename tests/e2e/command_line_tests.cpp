@@ -5,15 +5,15 @@
 #include <string>
 
 namespace {
-struct Run {
+struct RunResult {
     int status = 0;
     std::string output;
 };
 
-Run RunFling(const std::string& arguments) {
+RunResult RunFling(const std::string& arguments) {
     const std::string command = std::string(FLING_BINARY) + " --headless --frames 1 --assets " FLING_ASSET_DIR
                                 " --data-dir /nonexistent-fling-data " + arguments + " 2>&1";
-    Run run;
+    RunResult run;
     std::FILE* pipe = popen(command.c_str(), "r");
     char buffer[512];
     while (pipe && std::fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
@@ -42,7 +42,7 @@ TEST(CommandLine, RefusesNumbersThatAreNotFiniteOrOutOfRange) {
         {"--display 540x960@400@0", "hz from 1 to 1000"},
     };
     for (const Case& c : cases) {
-        const Run run = RunFling(c.arguments);
+        const RunResult run = RunFling(c.arguments);
         EXPECT_NE(run.status, 0) << c.arguments;
         EXPECT_NE(run.output.find(c.bound), std::string::npos) << c.arguments << ":\n" << run.output;
     }
