@@ -5,12 +5,17 @@
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
 #define STBI_FAILURE_USERMSG
+// A header may claim any size; larger than a GPU texture is refused before anything is allocated.
+#define STBI_MAX_DIMENSIONS 8192
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/render/gpu_resources.h"
 
@@ -29,10 +34,23 @@ std::shared_ptr<Texture> Texture::Solid(int width, int height, uint32_t rgba) {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = file + ": cannot open the image";
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromEncoded(bytes, file, error);
+}
+
+std::shared_ptr<Texture> Texture::FromEncoded(std::span<const uint8_t> bytes, const std::string& source,
+                                              std::string* error) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    stbi_uc* data = bytes.size() > static_cast<size_t>(INT32_MAX)
+                        ? nullptr
+                        : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
-        if (error) *error = file + ": cannot decode the image (" + stbi_failure_reason() + ")";
+        if (error) *error = source + ": cannot decode the image (" + stbi_failure_reason() + ")";
         return nullptr;
     }
     auto t = std::make_shared<Texture>();

@@ -17,6 +17,7 @@
 #include "engine/core/world.h"
 #include "game/enemies/physics_layers.h"
 #include "game/flow/effect_manager.h"
+#include "game/flow/level_table.h"
 #include "game/flow/level.h"
 #include "game/flow/main_ui.h"
 #include "game/flow/manual_coroutine.h"
@@ -32,13 +33,6 @@
 #include "services/hypercasual/system_service.h"
 
 namespace {
-std::string_view Trim(std::string_view s) {
-    const char* blanks = " \t\r\n\v\f";
-    size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
 std::string_view ResourceName(std::string_view path) {
     size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -115,16 +109,7 @@ void Main::ReadLevelTable() {
     levelTableName = levelTableOverride.empty() ? AbTests::LevelTableName : levelTableOverride;
     std::shared_ptr<TextAsset> table = Resources::Load<TextAsset>("LevelTables/" + levelTableName);
     if (!table && !levelTables.empty()) table = levelTables[0].Shared();
-    levelPaths.clear();
-    std::string_view text = Trim(table ? std::string_view(table->text) : std::string_view());
-    // Empty pieces stay: a blank line becomes "Levels/", which does not load and is skipped.
-    for (size_t start = 0;;) {
-        size_t end = text.find('\n', start);
-        std::string_view piece = text.substr(start, end == std::string_view::npos ? end : end - start);
-        levelPaths.push_back("Levels/" + std::string(Trim(piece)));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+    levelPaths = LevelTablePaths(table ? std::string_view(table->text) : std::string_view());
 }
 
 void Main::ReportMissingLevels() const {
