@@ -19,6 +19,32 @@
 
 #include "engine/render/gpu_resources.h"
 
+namespace {
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
+/// The PNG without its empty IDAT chunks, or nothing when it has none. stb_image copies an empty
+/// first IDAT into a buffer it has not allocated yet (a null pointer, which the C library does not
+/// allow even for zero bytes); the chunks carry no data, so leaving them out changes no image.
+std::vector<uint8_t> WithoutEmptyImageData(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 8 || !std::equal(kPngSignature, kPngSignature + 8, bytes.begin())) return {};
+    std::vector<uint8_t> out(bytes.begin(), bytes.begin() + 8);
+    bool dropped = false;
+    size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                                (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+        const size_t chunk = std::min<size_t>(size_t{length} + 12, bytes.size() - at);
+        if (length == 0 && std::equal(bytes.begin() + at + 4, bytes.begin() + at + 8, "IDAT"))
+            dropped = true;
+        else
+            out.insert(out.end(), bytes.begin() + at, bytes.begin() + at + chunk);
+        at += chunk;
+    }
+    out.insert(out.end(), bytes.begin() + at, bytes.end());
+    return dropped ? out : std::vector<uint8_t>();
+}
+}  // namespace
+
 Texture::~Texture() {
     if (gpuHandle) GpuResources::TextureDestroyed(*this);
 }
@@ -45,6 +71,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::string& file, std::string*
 
 std::shared_ptr<Texture> Texture::FromEncoded(std::span<const uint8_t> bytes, const std::string& source,
                                               std::string* error) {
+    const std::vector<uint8_t> cleaned = WithoutEmptyImageData(bytes);
+    if (!cleaned.empty()) bytes = cleaned;
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = bytes.size() > static_cast<size_t>(INT32_MAX)
                         ? nullptr

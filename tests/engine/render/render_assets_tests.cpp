@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -195,4 +197,22 @@ TEST(TextureDecoding, AHeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
         EXPECT_EQ(Texture::FromEncoded(png(w, h), "huge.png", &error), nullptr) << w << "x" << h;
         EXPECT_NE(error.find("huge.png: cannot decode the image (Very large image"), std::string::npos) << error;
     }
+}
+
+TEST(TextureDecoding, EmptyImageDataChunksChangeNothing) {
+    // The decoder used to copy an empty first IDAT to a null buffer (the sanitizers flag it).
+    std::ifstream in(std::string(FLING_ASSET_DIR) + "/UI/MainUi/Coin.png", std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text(png.begin(), png.end());
+    const size_t idat = text.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    std::vector<uint8_t> padded(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(idat - 4));
+    const uint8_t emptyChunk[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+    padded.insert(padded.end(), std::begin(emptyChunk), std::end(emptyChunk));
+    padded.insert(padded.end(), png.begin() + static_cast<std::ptrdiff_t>(idat - 4), png.end());
+    std::string error;
+    auto plain = Texture::FromEncoded(png, "coin", &error);
+    auto withEmpty = Texture::FromEncoded(padded, "coin", &error);
+    ASSERT_TRUE(plain && withEmpty) << error;
+    EXPECT_EQ(withEmpty->pixels, plain->pixels);
 }
