@@ -6,8 +6,8 @@
 Texts in Japanese and Chinese (the no-connection window, debug texts) draw from this font wherever
 the Latin font has no glyph. The source is Droid Sans Fallback from the Debian package
 fonts-droid-fallback (Apache License 2.0, shipped beside it). The characters are gathered from the
-string literals of the game's sources and the texts of its templates, so the subset follows the
-texts; rerun it after changing one. Needs python3-fonttools, so it runs on Debian's own python3
+texts the sources assign to text fields and the strings of the templates, so the subset follows the
+texts; tools/make_assets.sh reruns it. Needs python3-fonttools, so it runs on Debian's own python3
 (/usr/bin/python3). Writes the same bytes each run.
 """
 import argparse
@@ -25,6 +25,8 @@ APACHE_TEXT = "/usr/share/common-licenses/Apache-2.0"
 OUT_NAME = "DroidSansFallback-Subset.ttf"
 CODE_DIRS = ["game", "services", "foundation", "engine", "app"]
 STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+# Texts that are drawn are assigned to a text field (`label->text = "..."`); log lines are not drawn.
+TEXT_ASSIGNMENT = re.compile(r'\btext\s*=\s*"')
 
 
 def wanted(ch):
@@ -52,7 +54,9 @@ def gather_characters():
             for name in sorted(files):
                 if name.endswith((".cpp", ".h")):
                     with open(os.path.join(base, name), encoding="utf-8") as f:
-                        texts.extend(STRING_LITERAL.findall(f.read()))
+                        for line in f:
+                            if TEXT_ASSIGNMENT.search(line) and "Log::" not in line:
+                                texts.extend(STRING_LITERAL.findall(line))
     for base, _, files in os.walk(os.path.join(ROOT, "assets")):
         for name in sorted(files):
             if name.endswith(".json"):
