@@ -21,6 +21,24 @@ constexpr int kAtlasFirstHeight = 256;
 constexpr int kAtlasMaxHeight = 2048;
 constexpr int kPadding = 1;
 constexpr int kMaxPixelSize = 512;
+// FreeType's own error texts (Debian builds it without FT_Error_String's table), by its documented
+// way of expanding the error list.
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST {0, nullptr}};
+const struct {
+    int code;
+    const char* text;
+} kFreeTypeErrors[] =
+#include FT_ERRORS_H
+
+std::string FreeTypeErrorText(FT_Error error) {
+    for (const auto& e : kFreeTypeErrors)
+        if (e.text && e.code == error) return e.text;
+    return fmt::format("error {}", error);
+}
+
 // Glyph indices of the fallback face carry this bit, so one index names the face as well.
 constexpr int kFallbackBit = 1 << 30;
 
@@ -56,9 +74,8 @@ struct FontFace {
         FT_Error error = FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face);
         if (error != 0) {
             face = nullptr;
-            const char* text = FT_Error_String(error);
             return fmt::format("not a font FreeType can read ({}; expected a TrueType or OpenType font)",
-                               text ? text : fmt::format("error {}", error));
+                               FreeTypeErrorText(error));
         }
         if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return "a bitmap-only font (expected glyph outlines)";
         if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return "no Unicode character map";
