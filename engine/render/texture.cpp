@@ -2,8 +2,9 @@
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
+// Textures are PNG files only; the JPEG decoder of this stb_image version indexes past its Huffman
+// tables on crafted input, so it is not compiled in.
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_FAILURE_USERMSG
 // A header may claim any size; larger than a GPU texture is refused before anything is allocated.
 #define STBI_MAX_DIMENSIONS 8192

@@ -88,14 +88,19 @@ struct FontFace {
             return 0;
         return static_cast<float>(advance) * Scale(pixelSize);
     }
-    /// The glyph rendered at `pixelSize` in face->glyph, or false.
-    bool Render(int glyph, int pixelSize) {
+    /// The glyph rendered at `pixelSize` in face->glyph, or false (also for a glyph wider or taller
+    /// than `maxSide` pixels, which a broken font can claim: one asked for 23674 x 20692 at 32).
+    bool Render(int glyph, int pixelSize, int maxSide) {
         if (glyph < 0 || glyph >= face->num_glyphs) return false;
         if (sizeSet != pixelSize) {
             if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
             sizeSet = pixelSize;
         }
-        if (FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return false;
+        // Unhinted outlines: the font's own hinting programs are not run on files from outside.
+        if (FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+            return false;
+        const FT_Glyph_Metrics& size = face->glyph->metrics;
+        if (size.width / 64 + 2 > maxSide || size.height / 64 + 2 > maxSide) return false;
         if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
         // One byte per pixel, rows top-down: the only layout the atlas copy reads.
         const FT_Bitmap& bitmap = face->glyph->bitmap;
@@ -236,7 +241,9 @@ const Font::Glyph& Font::GetGlyph(int glyphIndex, int pixelSize) {
     glyph.advance = Advance(glyphIndex, pixelSize);
     int inFace = glyphIndex;
     FontFace& face = impl.FaceOf(inFace);
-    if (!face.Render(inFace, pixelSize)) return impl.glyphs[key] = glyph;
+    // A glyph spans a few ems at most, and one wider than the atlas could never be placed.
+    const int maxSide = std::min(4 * pixelSize + 64, kAtlasWidth - kPadding);
+    if (!face.Render(inFace, pixelSize, maxSide)) return impl.glyphs[key] = glyph;
     const FT_GlyphSlot slot = face.face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
