@@ -174,10 +174,11 @@ bool Prefs::Open(const std::string& file) {
     if (walFrames > 0) {
         const int kept = CheckpointFrames(s.db);
         if (kept >= 0 && kept < walFrames)
-            Log::Error("Prefs: the write-ahead log of \"{}\" is damaged or ends in an interrupted save: {} of "
-                       "its {} frames were dropped, so values saved since the last checkpoint (such as AB "
-                       "groups) may have been reset",
-                       file, walFrames - kept, walFrames);
+            Log::Error(
+                "Prefs: the write-ahead log of \"{}\" is damaged or ends in an interrupted save: {} of "
+                "its {} frames were dropped, so values saved since the last checkpoint (such as AB "
+                "groups) may have been reset",
+                file, walFrames - kept, walFrames);
     }
     return true;
 }
@@ -186,7 +187,8 @@ void Prefs::Checkpoint() {
     State& s = GetState();
     if (!s.db) return;
     Save();
-    if (CheckpointFrames(s.db) < 0) Log::Warning("Prefs: checkpoint of \"{}\" failed: {}", s.file, sqlite3_errmsg(s.db));
+    if (CheckpointFrames(s.db) < 0)
+        Log::Warning("Prefs: checkpoint of \"{}\" failed: {}", s.file, sqlite3_errmsg(s.db));
 }
 
 void Prefs::Close() {

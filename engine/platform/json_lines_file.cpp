@@ -21,19 +21,22 @@ void RemoveTornEnd(int fd, const std::string& path) {
     off_t end = info.st_size;
     std::vector<char> block(4096);
     while (end > 0) {
-        const off_t start = end > static_cast<off_t>(block.size()) ? end - static_cast<off_t>(block.size()) : 0;
+        const off_t start =
+            end > static_cast<off_t>(block.size()) ? end - static_cast<off_t>(block.size()) : 0;
         const ssize_t n = ::pread(fd, block.data(), static_cast<size_t>(end - start), start);
         if (n <= 0) return;
         for (ssize_t i = n - 1; i >= 0; --i) {
             if (block[static_cast<size_t>(i)] != '\n') continue;
             const off_t keep = start + i + 1;
             if (keep != info.st_size && ::ftruncate(fd, keep) == 0)
-                Log::Warning("JsonLinesFile: removed a torn last line of {} bytes from {}", info.st_size - keep, path);
+                Log::Warning("JsonLinesFile: removed a torn last line of {} bytes from {}",
+                             info.st_size - keep, path);
             return;
         }
         end = start;
     }
-    if (::ftruncate(fd, 0) == 0) Log::Warning("JsonLinesFile: removed a torn line of {} bytes from {}", info.st_size, path);
+    if (::ftruncate(fd, 0) == 0)
+        Log::Warning("JsonLinesFile: removed a torn line of {} bytes from {}", info.st_size, path);
 }
 }  // namespace
 

@@ -75,9 +75,10 @@ std::shared_ptr<Texture> Texture::FromEncoded(std::span<const uint8_t> bytes, co
     const std::vector<uint8_t> cleaned = WithoutEmptyImageData(bytes);
     if (!cleaned.empty()) bytes = cleaned;
     int w = 0, h = 0, channels = 0;
-    stbi_uc* data = bytes.size() > static_cast<size_t>(INT32_MAX)
-                        ? nullptr
-                        : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    stbi_uc* data =
+        bytes.size() > static_cast<size_t>(INT32_MAX)
+            ? nullptr
+            : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         if (error) *error = source + ": cannot decode the image (" + stbi_failure_reason() + ")";
         return nullptr;

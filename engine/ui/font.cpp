@@ -26,14 +26,17 @@ constexpr int kMaxPixelSize = 512;
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {v, s},
 #define FT_ERROR_START_LIST {
-#define FT_ERROR_END_LIST {0, nullptr}};
+#define FT_ERROR_END_LIST \
+    { 0, nullptr }        \
+    }                     \
+    ;
 const struct {
     int code;
     const char* text;
 } kFreeTypeErrors[] =
 #include FT_ERRORS_H
 
-std::string FreeTypeErrorText(FT_Error error) {
+    std::string FreeTypeErrorText(FT_Error error) {
     for (const auto& e : kFreeTypeErrors)
         if (e.text && e.code == error) return e.text;
     return fmt::format("error {}", error);
@@ -71,20 +74,23 @@ struct FontFace {
         data = std::move(bytes);
         if (FT_Init_FreeType(&library) != 0) return "FreeType did not start";
         if (data.empty()) return "the file is empty (expected a TrueType or OpenType font)";
-        FT_Error error = FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face);
+        FT_Error error =
+            FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face);
         if (error != 0) {
             face = nullptr;
             return fmt::format("not a font FreeType can read ({}; expected a TrueType or OpenType font)",
                                FreeTypeErrorText(error));
         }
-        if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) return "a bitmap-only font (expected glyph outlines)";
+        if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+            return "a bitmap-only font (expected glyph outlines)";
         if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return "no Unicode character map";
         return {};
     }
     float Scale(int pixelSize) const { return static_cast<float>(pixelSize) / face->units_per_EM; }
     float Advance(int glyph, int pixelSize) const {
         FT_Fixed advance = 0;
-        if (glyph < 0 || glyph >= face->num_glyphs || FT_Get_Advance(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE, &advance) != 0)
+        if (glyph < 0 || glyph >= face->num_glyphs ||
+            FT_Get_Advance(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE, &advance) != 0)
             return 0;
         return static_cast<float>(advance) * Scale(pixelSize);
     }
@@ -224,8 +230,8 @@ float Font::Kerning(int glyphA, int glyphB, int pixelSize) const {
     glyphB &= ~kFallbackBit;
     if (!FT_HAS_KERNING(face.face) || glyphA < 0 || glyphB < 0) return 0;
     FT_Vector kern{};
-    if (FT_Get_Kerning(face.face, static_cast<FT_UInt>(glyphA), static_cast<FT_UInt>(glyphB), FT_KERNING_UNSCALED,
-                       &kern) != 0)
+    if (FT_Get_Kerning(face.face, static_cast<FT_UInt>(glyphA), static_cast<FT_UInt>(glyphB),
+                       FT_KERNING_UNSCALED, &kern) != 0)
         return 0;
     return static_cast<float>(kern.x) * face.Scale(pixelSize);
 }
@@ -258,7 +264,8 @@ const Font::Glyph& Font::GetGlyph(int glyphIndex, int pixelSize) {
         for (int row = 0; row < h; ++row) {
             const uint8_t* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
             for (int col = 0; col < w; ++col)
-                impl.atlas->pixels[((static_cast<size_t>(ay) + row) * kAtlasWidth + ax + col) * 4 + 3] = source[col];
+                impl.atlas->pixels[((static_cast<size_t>(ay) + row) * kAtlasWidth + ax + col) * 4 + 3] =
+                    source[col];
         }
         ++impl.atlas->revision;
         glyph.atlasX = ax;

@@ -62,7 +62,8 @@ UserData UserData::Load() {
         user.saveBlocked_ = true;
     } else {
         // A copy of the damaged file must exist before the new record replaces it.
-        if (status == LoadStatus::Damaged && !LocalSaveDataUtility::KeepDamaged(FileName)) user.saveBlocked_ = true;
+        if (status == LoadStatus::Damaged && !LocalSaveDataUtility::KeepDamaged(FileName))
+            user.saveBlocked_ = true;
         Log::EditorInfo("[UserData.Load] UserDataを新規作成します");
         if (!user.saveBlocked_) {
             MigrateKey("levelIndex", user.level);
@@ -77,7 +78,8 @@ UserData UserData::Load() {
 
 void UserData::Save() {
     if (saveBlocked_) {
-        if (!blockLogged_) Log::Error("[UserData.Save] progress is not saved: its file could not be read at start");
+        if (!blockLogged_)
+            Log::Error("[UserData.Save] progress is not saved: its file could not be read at start");
         blockLogged_ = true;
         return;
     }

@@ -11,8 +11,10 @@ struct RunResult {
 };
 
 RunResult RunFling(const std::string& arguments) {
-    const std::string command = std::string(FLING_BINARY) + " --headless --frames 1 --assets " FLING_ASSET_DIR
-                                " --data-dir /nonexistent-fling-data " + arguments + " 2>&1";
+    const std::string command = std::string(FLING_BINARY) +
+                                " --headless --frames 1 --assets " FLING_ASSET_DIR
+                                " --data-dir /nonexistent-fling-data " +
+                                arguments + " 2>&1";
     RunResult run;
     std::FILE* pipe = popen(command.c_str(), "r");
     char buffer[512];

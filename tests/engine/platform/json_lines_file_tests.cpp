@@ -57,7 +57,8 @@ TEST_F(LogDir, AWriteCutShortByAFullDiskLeavesNoHalfLine) {
     JsonLinesFile file("log.jsonl");
     file.Append(R"({"first":1})");
     // A file size limit cuts the write as a full disk would (the signal is ignored, the write fails).
-    struct sigaction ignore {}, before {};
+    struct sigaction ignore {
+    }, before{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGXFSZ, &ignore, &before);
     rlimit saved{};

@@ -56,8 +56,8 @@ TEST(UserData, UnusableFilesGiveANewRecordWithMigration) {
         std::vector<uint8_t> bytes;
         int expectedExceptions;
     };
-    const std::vector<uint8_t> good =
-        LocalSaveDataUtility::Wrap(R"({"handName":"HandPunch","level":40,"killCount":12})", FLING_SAVE_KEY, 3);
+    const std::vector<uint8_t> good = LocalSaveDataUtility::Wrap(
+        R"({"handName":"HandPunch","level":40,"killCount":12})", FLING_SAVE_KEY, 3);
     std::vector<uint8_t> flipped = good;
     flipped[4] ^= 0x20;  // the opening brace becomes a bracket
     const Case cases[] = {
@@ -66,7 +66,8 @@ TEST(UserData, UnusableFilesGiveANewRecordWithMigration) {
         {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + 20), 1},
         {"a flipped bit", flipped, 1},
         {"another key", LocalSaveDataUtility::Wrap(R"({"level": 40})", "OtherKey", 99), 1},
-        {"not UTF-8", LocalSaveDataUtility::Wrap("{\"handName\": \"\xff\xfe\", \"level\": 40}", FLING_SAVE_KEY, 1), 1},
+        {"not UTF-8",
+         LocalSaveDataUtility::Wrap("{\"handName\": \"\xff\xfe\", \"level\": 40}", FLING_SAVE_KEY, 1), 1},
         {"level past 32 bits", LocalSaveDataUtility::Wrap(R"({"level": 2147483648})", FLING_SAVE_KEY, 1), 1},
         {"version 0", LocalSaveDataUtility::Wrap(R"({"level": 40, "version": 0})", FLING_SAVE_KEY, 5), 0},
     };
@@ -83,8 +84,9 @@ TEST(UserData, UnusableFilesGiveANewRecordWithMigration) {
         EXPECT_TRUE(LocalSaveDataUtility::TryLoad(UserData::FileName, FLING_SAVE_KEY, reread)) << c.what;
         // The unreadable file survives beside the new one, byte for byte.
         std::ifstream kept(LocalSaveDataUtility::FilePath(UserData::FileName) + ".corrupt", std::ios::binary);
-        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
-                  c.bytes)
+        EXPECT_EQ(
+            std::vector<uint8_t>(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+            c.bytes)
             << c.what;
         EXPECT_EQ(log.Count(LogLevel::Error, ".corrupt"), 1) << c.what;
     }
