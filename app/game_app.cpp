@@ -113,6 +113,6 @@ int RunApp(const AppOptions& o) {
         const Limits limits{o.frames, o.seconds, o.levels};
         status = RunWindow(session.world(), w, [&] { return !LimitReached(limits, ++frame, levelsEnded); });
     }
-    Prefs::Save();
+    Prefs::Close();
     return status;
 }

@@ -86,6 +86,35 @@ TEST_F(MainLoop, RandomLoopPicksAnyLevelOfTheTable) {
     EXPECT_GT(seen.size(), 6u);
 }
 
+TEST_F(MainLoop, RandomLoopDrawsAgainOverBadLinesWithoutSpendingProgress) {
+    WriteManualLevel("A");
+    WriteManualLevel("B");
+    WriteTable("T", "A\n\n\n\nMissing\nB");
+    StoreDrawnGroups("T", "v036_update_random");
+    for (uint64_t seed = 0; seed < 20; ++seed) {
+        Random::InitState(seed);
+        StoreUserLevel(10);
+        started.clear();
+        StartMain({"T"});
+        ASSERT_FALSE(started.empty()) << "seed " << seed;
+        EXPECT_TRUE(CurrentPath() == "Levels/A" || CurrentPath() == "Levels/B") << CurrentPath();
+        EXPECT_EQ(Main::user->level, 10) << "seed " << seed;
+    }
+}
+
+TEST_F(MainLoop, AnOutcomeIsReportedOnlyOnceItIsSaved) {
+    WriteManualLevel("A");
+    WriteManualLevel("B");
+    WriteTable("T", "A\nB");
+    StartMain({"T"});
+    std::vector<int> savedAtReport;
+    main->OnLevelEnded.Add([&](const LevelReport&) { savedAtReport.push_back(SavedUser().level); });
+    CurrentLevel()->Complete();
+    ASSERT_TRUE(RunUntil([&] { return started.size() == 2; }));
+    ASSERT_EQ(savedAtReport.size(), 1u);
+    EXPECT_EQ(savedAtReport[0], 1);
+}
+
 TEST_F(MainLoop, UnknownLoopModeRepeatsTheTableInsteadOfSearchingForever) {
     WriteTwelve();
     StoreDrawnGroups("Twelve", "v099_from_a_later_version");
