@@ -5,6 +5,7 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/owner_scope.h"
 
 namespace {
 void RunCall(const SceneEvent::Call& call) {
@@ -24,6 +25,7 @@ void RunCall(const SceneEvent::Call& call) {
         const ComponentType* type = registry.Find(component);
         if (!type || (!call.component.empty() && !registry.Is(*type, call.component))) continue;
         if (const ComponentType::Operation* op = registry.FindOperation(*type, call.method)) {
+            OwnerScope scope(&component);
             (*op)(component, call.argument);
             return;
         }

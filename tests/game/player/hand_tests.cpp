@@ -1,11 +1,14 @@
 // The hand: launch and return timing, catching, carrying, throwing, contacts, hit-stops.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/layers.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/fracture/fracture.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_joint.h"
@@ -433,4 +436,62 @@ TEST_F(HandTest, EffectsOnTheLaunchPathPlayBeforeTheHandGetsThere) {
     EXPECT_NEAR(LaunchProbe::sparks[1], path[3], 1e-3f);
     EXPECT_LT(LaunchProbe::sparks[0], faces[0]);
     LaunchProbe::body = nullptr;
+}
+
+namespace {
+/// Where in the hand's cycle the level (or the hand alone) goes away.
+enum class CyclePhase { Aim, Launch, Catch, Return, PullBack, Swing, Release };
+const char* Name(CyclePhase p) {
+    constexpr const char* names[] = {"aim", "launch", "catch", "return", "pull-back", "swing", "release"};
+    return names[static_cast<int>(p)];
+}
+}  // namespace
+
+TEST_F(PlayerTest, EndingTheLevelOrChangingTheHandAtAnyPhaseLeavesNothingRunning) {
+    for (bool wholeLevel : {true, false}) {
+        for (CyclePhase phase : {CyclePhase::Aim, CyclePhase::Launch, CyclePhase::Catch, CyclePhase::Return,
+                                 CyclePhase::PullBack, CyclePhase::Swing, CyclePhase::Release}) {
+            SCOPED_TRACE(std::string(Name(phase)) + (wholeLevel ? ", level ends" : ", hand changes"));
+            Time::SetTimeScale(1);
+            ASSERT_NE(LoadLevel(), nullptr);
+            Hand& h = *hand();
+            HandEvents events(h);
+            auto until = [&](const std::function<bool()>& done) {
+                for (int i = 0; i < 400 && !done(); ++i) Frame();
+                ASSERT_TRUE(done());
+            };
+            Node* crate = Find("Crate");
+            const Vec3 aim = crate->Position() + Vec3(0, 1, 8);
+            h.JustPointerDown();
+            Frames(2);
+            if (phase >= CyclePhase::Launch) {
+                h.JustPointerUp(crate->Position() + Vec3(0, 0.3f, 0));
+                Frames(2);
+            }
+            if (phase >= CyclePhase::Catch) until([&] { return h.GetHandState() == HandState::Grabbed; });
+            if (phase >= CyclePhase::Return) until([&] { return events.grabbing > 0; });
+            if (phase >= CyclePhase::PullBack) {
+                until([&] { return events.complete > 0; });
+                for (int i = 0; i < 100 && Time::TimeScale() < 1; ++i) Frame();
+                h.JustPointerUp(aim);
+                Frames(3);
+            }
+            if (phase >= CyclePhase::Swing) Frames(static_cast<int>(AbTests::PullbackSpeed / kStep) + 3);
+            if (phase >= CyclePhase::Release) until([&] { return events.thrown > 0; });
+
+            if (wholeLevel) {
+                // As the game loop ends a level.
+                level->node()->SetActive(false);
+                world->Destroy(level->node());
+            } else {
+                world->Destroy(h.node());
+            }
+            Frames(40);
+            EXPECT_EQ(world->Routines().RunningCount(), 0u);
+            if (!wholeLevel) world->Destroy(level->node());
+            Frames(1);
+        }
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    EXPECT_EQ(log.Count(LogLevel::Exception, ""), 0);
 }
