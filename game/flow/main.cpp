@@ -15,6 +15,7 @@
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/fracture/fracture.h"
 #include "game/enemies/physics_layers.h"
 #include "game/flow/effect_manager.h"
 #include "game/flow/level_table.h"
@@ -182,7 +183,7 @@ Routine Main::CoLevel() {
         OnLevelEnded.Invoke(current_);
     };
 
-    ManualCoroutine levelRoutine(level->CoLevel());
+    ManualCoroutine levelRoutine(level->CoLevel(), level.Get());
     while (level && levelRoutine.MoveNext()) {
         if (selectHandButton && selectHandButton->justClicked) {
             if (selectHandBadge) selectHandBadge->SetActive(false);
@@ -232,7 +233,8 @@ Routine Main::CoLevel() {
     }
 
     if (!Log::IsEditor()) co_yield systemService->CoTryShowInterstitial(interstitialInterval, std::nullopt);
-    // The mesh-fracturing fragment pool is cleared here once it exists.
+    // Debris of this level must not lie in the next one.
+    Fracture::DeactivateAllFragments(world());
     if (systemService->LastInterstitialShown()) Resources::UnloadUnusedAssets();
 }
 

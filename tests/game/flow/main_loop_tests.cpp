@@ -3,6 +3,10 @@
 #include <set>
 #include <string>
 
+#include "engine/fracture/fracture.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/flow/complete_rule.h"
 #include "game/flow/main_ui.h"
 #include "game/player/input_manager.h"
@@ -310,4 +314,19 @@ TEST_F(MainLoop, DebugLevelButtonsMoveTheSavedIndex) {
     EXPECT_EQ(CurrentPath(), "Levels/A");
     main->systemService->OnNextLevelButton();
     EXPECT_EQ(SavedUser().level, 1);
+}
+
+TEST_F(MainLoop, DebrisOfALevelIsClearedBeforeTheNextOne) {
+    WriteManualLevel("A");
+    WriteManualLevel("B");
+    WriteTable("T", "A\nB");
+    StartMain({"T"});
+    Node* prop = world->CreateNode("Prop", CurrentLevel()->node());
+    prop->AddComponent<MeshFilter>()->primitive = PrimitiveType::Box;
+    prop->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("Wood"));
+    ASSERT_GT(Fracture::Shatter(*prop), 0);
+    ASSERT_GT(Fracture::ActiveFragmentCount(*world), 0);
+    CompleteAndAdvance();
+    EXPECT_EQ(CurrentPath(), "Levels/B");
+    EXPECT_EQ(Fracture::ActiveFragmentCount(*world), 0);
 }
