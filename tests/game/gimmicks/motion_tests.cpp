@@ -1,16 +1,20 @@
 // Tween components on their own and chained by the handlers; the loops and movers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/core/component_registry.h"
 #include "engine/core/node.h"
+#include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween.h"
 #include "game/gimmicks/motion/mandara_mover.h"
+#include "game/gimmicks/motion/mover.h"
 #include "game/gimmicks/motion/path_mover.h"
 #include "game/gimmicks/motion/simple_move_loop.h"
 #include "game/gimmicks/motion/simple_path_follow_tween.h"
@@ -19,6 +23,7 @@
 #include "game/gimmicks/motion/tween_setters.h"
 #include "game/gimmicks/motion/tweens_handler.h"
 #include "game/player/hand.h"
+#include "game/register_game_components.h"
 #include "tests/services/core/log_capture.h"
 
 namespace {
@@ -291,5 +296,119 @@ TEST_F(Motion, MandalaRingOpensTurnsAndCollapsesOntoItsCentre) {
 
     Seconds(0.8);  // the interval has passed and the collapse ran
     EXPECT_EQ(log.Count(LogLevel::Info, "moved"), 4);
+}
+}  // namespace
+
+namespace {
+TEST_F(Motion, MoverReachesThePointAtTwiceItsSizeKeepingMirroredAxes) {
+    Node* point = world.CreateNode("Point");
+    point->SetPosition(Vec3(0, 2, 6));
+    Node* n = world.CreateNode("Bottle");
+    n->SetLocalScale(Vec3(-1, 0.5f, 1));
+    n->AddComponent<BoxCollider>();
+    auto* body = n->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    auto* mover = n->AddComponent<Mover>();
+    mover->duration = 0.4f;
+    EXPECT_EQ(mover->_rb.Get(), body) << "the node's own body by default";
+    mover->Move(point);
+    Seconds(0.2);
+    EXPECT_NEAR(n->Position().z, 3, 0.2f) << "linear";
+    Seconds(0.4);
+    EXPECT_NEAR(Math::Distance(n->Position(), point->Position()), 0, 1e-3f);
+    EXPECT_NEAR(Math::Distance(body->Position(), point->Position()), 0, 1e-3f);
+    EXPECT_EQ(n->LocalScale(), Vec3(-2, 2, 2));
+
+    mover->Move(nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "no point given"), 1);
+}
+
+TEST_F(Motion, LiftsRiseWhenSwitchedOnAndStopWhenSwitchedOff) {
+    Node* bird = world.CreateNode("Bird");
+    bird->AddComponent<BoxCollider>();
+    auto* body = bird->AddComponent<Rigidbody>();
+    auto* slow = bird->AddComponent<SlowDownTween>();
+    slow->_rigidbody = body;
+    slow->moveYAmount = 2;
+    slow->moveDuration = 0.4f;
+    slow->ease = Ease::Linear;
+    slow->SetTween();
+    EXPECT_TRUE(body->IsKinematic()) << "gravity no longer pulls it down";
+    Seconds(0.2);
+    slow->UnSetTween();
+    const float stopped = bird->Position().y;
+    EXPECT_NEAR(stopped, 1, 0.15f);
+    Seconds(0.4);
+    EXPECT_EQ(bird->Position().y, stopped);
+
+    Node* wing = world.CreateNode("Wing");
+    auto* flap = wing->AddComponent<WingFlyingTween>();
+    flap->moveYAmount = 1;
+    flap->moveDuration = 0.2f;
+    flap->ease = Ease::Linear;
+    flap->SetTween();
+    float highest = 0, lowestAfterTop = 1;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        highest = std::max(highest, wing->Position().y);
+        if (highest > 0.99f) lowestAfterTop = std::min(lowestAfterTop, wing->Position().y);
+    }
+    EXPECT_GT(highest, 0.99f);
+    EXPECT_LT(lowestAfterTop, 0.01f) << "up and down again, endlessly";
+    flap->UnSetTween();
+    EXPECT_EQ(Tween::CountTweensOf(wing), 0);
+}
+
+TEST_F(Motion, EveryMotionAndForceComponentLoadsFromATemplate) {
+    RegisterAllComponents(ComponentRegistry::Get());
+    const char* text = R"({"name": "Root", "children": [
+        {"name": "Path", "children": [{"name": "P0", "position": [0, 0, 0]}, {"name": "P1", "position": [1, 0, 0]}]},
+        {"name": "Field", "components": [
+            {"type": "PullInFan", "pullDirection": [1, 0, 0], "mainPullForce": 3, "pullToCenterForce": 1,
+             "pullToCenterMaxRadius": 2, "pullToCenterMinRadius": 1},
+            {"type": "TornadoForceField", "power": 5}, {"type": "WashingMachineInside", "power": 5},
+            {"type": "BoxCollider", "isTrigger": true},
+            {"type": "ForceFieldRegistrator", "forceField": "Field", "isTriggerExitEnabled": false},
+            {"type": "RandomAreaSpawnGimmick", "spawnRadius": 1, "spawnRotation": [0, 90, 0], "spawnInterval": 2},
+            {"type": "SingleSpawnGimmick", "deactivateRange": 2}]},
+        {"name": "Tweens", "components": [
+            {"type": "SimpleMove", "isUseDefaultValue": true, "targetVector": [0, 1, 0], "behaveDuration": 1,
+             "delayDuration": 0, "isUseOnStart": false, "_ease": "InOutSine", "loopAmount": 2,
+             "_loopType": "Yoyo", "_updateType": "Fixed"},
+            {"type": "SimpleRotate", "targetVector": [0, 90, 0]},
+            {"type": "SimpleShake", "strength": 0.2, "vibrato": 8, "randomness": 45, "isFade": false},
+            {"type": "SimplePathFollowTween", "pathParent": "Path", "_pathType": "CatmullRom",
+             "isSetLookAt": false, "lookAtForwardTime": 0.05, "lookAtTargetAxis": [0, 0, 1]},
+            {"type": "TweensHandler", "Tweens": ["Tweens#0", "Tweens#1"], "isLoop": true},
+            {"type": "CupTweensHandler", "Tweens": ["Tweens#0"]},
+            {"type": "PathFollowTween", "_pathes": ["Path/P0", "Path/P1"], "lookAtVector": [0, 0, 1], "moveSpeed": 4},
+            {"type": "SlowDownTween", "moveYAmount": 1, "moveDuration": 1, "ease": "OutQuad"},
+            {"type": "WingFlyingTween", "moveYAmount": 1, "moveDuration": 1},
+            {"type": "EnemyTweener", "tween": "Tweens", "isNotSetOnAwake": true},
+            {"type": "PathMover", "pathParents": ["Path"], "targets": ["Tweens"], "delayTime": 1, "moveDuration": 3},
+            {"type": "RotateTween", "openDuration": 1, "rotateAmount": 90, "targetAxisVector": [0, 1, 0],
+             "isKeepDefaultRotation": true, "delayTime": 0.5},
+            {"type": "SimpleMoveLoop", "loop": false, "_move": [1, 0, 0], "_duration": 1, "startDelay": 0,
+             "delay1": 0, "delay2": 0, "_ease": "Linear"},
+            {"type": "SimpleRotation", "_rotation": [0, 360, 0], "_duration": 2, "delay": 0},
+            {"type": "TweenTest", "_transform": "Tweens"},
+            {"type": "Mover", "duration": 2},
+            {"type": "MandaraMover", "centerTransform": "Path", "rotationSpeed": 10, "radius": 1,
+             "moveCenterInterval": 3, "addAngleAmount": 30, "moveToCenterDuration": 1, "delayDuration": 1},
+            {"type": "ConeWalkTween", "ConeTransform": "Path/P0", "movePositionList": ["Path/P0", "Path/P1"],
+             "moveDuration": 1, "isSetRandom": false, "delayDuration": 1},
+            {"type": "ConeBehavior", "coneWalkTween": "Tweens"}]}]})";
+    std::string error;
+    auto parsed = Template::Parse(text, "Motion.json", &error);
+    ASSERT_TRUE(parsed) << error;
+    Node* root = parsed->Instantiate(world);
+    auto* handler = root->Find("Tweens")->GetComponent<TweensHandler>();
+    ASSERT_EQ(handler->Tweens.size(), 2u);
+    EXPECT_NE(dynamic_cast<SimpleRotate*>(handler->Tweens[1].Get()), nullptr) << "#1 is the second TweenBase";
+    EXPECT_EQ(root->Find("Tweens")->GetComponent<PathFollowTween>()->pathes.size(), 2u);
+
+    EXPECT_FALSE(Template::Parse(R"({"name": "Bad", "components": [{"type": "PullInFan", "power": 1}]})",
+                                 "Bad.json", &error));
+    EXPECT_NE(error.find("power"), std::string::npos) << error;
 }
 }  // namespace
