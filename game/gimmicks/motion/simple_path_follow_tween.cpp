@@ -21,12 +21,8 @@ void SimplePathFollowTween::StartTween() {
                         .resolution = 10,
                         .lookAhead = isSetLookAt ? lookAtForwardTime : 0.0f,
                         .forwardAxis = lookAtTargetAxis};
-    tween_ = Tween::Path(node(), _pathes, behaveDuration, options)
-                 .SetEase(_ease)
-                 .SetLoops(loopAmount, _loopType)
-                 .SetDelay(delayDuration)
-                 .SetUpdate(_updateType)
-                 .OnComplete([this] { _isBehaviorFinished = true; });
+    // The finished flag is left as it is: a second run counts as finished at once.
+    Play(Tween::Path(node(), _pathes, behaveDuration, options), true);
 }
 
 void SimplePathFollowTween::ReverseTween() {

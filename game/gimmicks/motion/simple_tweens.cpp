@@ -8,22 +8,13 @@
 void SimpleMove::StartTween() {
     _isBehaviorFinished = false;
     Vec3 to = isUseDefaultValue ? node()->Position() + targetVector : targetVector;
-    tween_ = Tween::Move(node(), to, behaveDuration)
-                 .SetEase(_ease)
-                 .SetLoops(loopAmount, _loopType)
-                 .SetDelay(delayDuration)
-                 .SetUpdate(_updateType)
-                 .OnComplete([this] { _isBehaviorFinished = true; });
+    Play(Tween::Move(node(), to, behaveDuration), true);
 }
 
 void SimpleMove::ReverseTween() {
     _isBehaviorFinished = false;
     Vec3 to = isUseDefaultValue ? node()->Position() - targetVector : -targetVector;
-    tween_ = Tween::Move(node(), to, behaveDuration)
-                 .SetEase(_ease)
-                 .SetDelay(delayDuration)
-                 .SetUpdate(_updateType)
-                 .OnComplete([this] { _isBehaviorFinished = true; });
+    Play(Tween::Move(node(), to, behaveDuration), false);
 }
 
 void SimpleMove::KillTweenBehavior() {
@@ -33,22 +24,13 @@ void SimpleMove::KillTweenBehavior() {
 void SimpleRotate::StartTween() {
     _isBehaviorFinished = false;
     Vec3 to = isUseDefaultValue ? node()->LocalEulerAngles() + targetVector : targetVector;
-    tween_ = Tween::LocalRotate(node(), to, behaveDuration)
-                 .SetEase(_ease)
-                 .SetLoops(loopAmount, _loopType)
-                 .SetDelay(delayDuration)
-                 .SetUpdate(_updateType)
-                 .OnComplete([this] { _isBehaviorFinished = true; });
+    Play(Tween::LocalRotate(node(), to, behaveDuration), true);
 }
 
 void SimpleRotate::ReverseTween() {
     _isBehaviorFinished = false;
     Vec3 to = isUseDefaultValue ? node()->LocalEulerAngles() - targetVector : -targetVector;
-    tween_ = Tween::LocalRotate(node(), to, behaveDuration)
-                 .SetEase(_ease)
-                 .SetDelay(delayDuration)
-                 .SetUpdate(_updateType)
-                 .OnComplete([this] { _isBehaviorFinished = true; });
+    Play(Tween::LocalRotate(node(), to, behaveDuration), false);
 }
 
 void SimpleRotate::KillTweenBehavior() {

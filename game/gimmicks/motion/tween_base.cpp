@@ -6,6 +6,14 @@ void TweenBase::Start() {
     if (isUseOnStart) StartTween();
 }
 
+void TweenBase::Play(Tween tween, bool withLoops) {
+    tween.SetEase(_ease).SetDelay(delayDuration).SetUpdate(_updateType).OnComplete([this] {
+        _isBehaviorFinished = true;
+    });
+    if (withLoops) tween.SetLoops(loopAmount, _loopType);
+    tween_ = tween;
+}
+
 void TweenBase::OnDestroy() {
     tween_.Kill();
 }

@@ -37,6 +37,10 @@ public:
     bool _isBehaviorFinished = false;
 
 protected:
+    /// Runs `tween` with this component's ease, delay and update type (and loops when
+    /// `withLoops`); the finished flag is set when it completes.
+    void Play(Tween tween, bool withLoops);
+
     /// The running tween; its callbacks reach this component, so it dies with it.
     Tween tween_;
 };

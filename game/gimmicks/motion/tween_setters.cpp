@@ -41,6 +41,19 @@ void PathFollowTween::Fields(FieldVisitor& v) {
     v("moveSpeed", moveSpeed);
 }
 
+void LiftTween::UnSetTween() {
+    Tween::KillTweensOf(node());
+    if (feathers) feathers->Play();
+}
+
+void LiftTween::Fields(FieldVisitor& v) {
+    TweenSetter::Fields(v);
+    v("moveYAmount", moveYAmount);
+    v("moveDuration", moveDuration);
+    v("feathers", feathers);
+    v("ease", ease);
+}
+
 void SlowDownTween::SetTween() {
     if (_rigidbody) _rigidbody->SetIsKinematic(true);
     Tween::MoveY(node(), node()->Position().y + moveYAmount, moveDuration)
@@ -48,17 +61,8 @@ void SlowDownTween::SetTween() {
         .SetUpdate(UpdateType::Fixed);
 }
 
-void SlowDownTween::UnSetTween() {
-    Tween::KillTweensOf(node());
-    if (feathers) feathers->Play();
-}
-
 void SlowDownTween::Fields(FieldVisitor& v) {
-    TweenSetter::Fields(v);
-    v("moveYAmount", moveYAmount);
-    v("moveDuration", moveDuration);
-    v("feathers", feathers);
-    v("ease", ease);
+    LiftTween::Fields(v);
     v("_rigidbody", _rigidbody);
 }
 
@@ -67,17 +71,4 @@ void WingFlyingTween::SetTween() {
         .SetEase(ease)
         .SetLoops(-1, LoopType::Yoyo)
         .SetUpdate(UpdateType::Fixed);
-}
-
-void WingFlyingTween::UnSetTween() {
-    Tween::KillTweensOf(node());
-    if (feathers) feathers->Play();
-}
-
-void WingFlyingTween::Fields(FieldVisitor& v) {
-    TweenSetter::Fields(v);
-    v("moveYAmount", moveYAmount);
-    v("moveDuration", moveDuration);
-    v("feathers", feathers);
-    v("ease", ease);
 }

@@ -27,9 +27,9 @@ public:
     float moveSpeed = 1;
 };
 
-class SlowDownTween : public TweenSetter {
+/// A rise of the node that scatters feathers when it is switched off.
+class LiftTween : public TweenSetter {
 public:
-    void SetTween() override;
     void UnSetTween() override;
     void Fields(FieldVisitor& v) override;
 
@@ -37,17 +37,19 @@ public:
     float moveDuration = 1;
     Ref<ParticleSystem> feathers;
     Ease ease = Ease::Unset;
+};
+
+/// Rises once, kinematically (a bird gliding up and away).
+class SlowDownTween : public LiftTween {
+public:
+    void SetTween() override;
+    void Fields(FieldVisitor& v) override;
+
     Ref<Rigidbody> _rigidbody;
 };
 
-class WingFlyingTween : public TweenSetter {
+/// Rises and sinks again, endlessly (a bird on the wing).
+class WingFlyingTween : public LiftTween {
 public:
     void SetTween() override;
-    void UnSetTween() override;
-    void Fields(FieldVisitor& v) override;
-
-    float moveYAmount = 1;
-    float moveDuration = 1;
-    Ref<ParticleSystem> feathers;
-    Ease ease = Ease::Unset;
 };
