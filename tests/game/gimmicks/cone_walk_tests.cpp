@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collision.h"
 #include "engine/tween/tween.h"
+#include "game/gimmicks/motion/cone_behavior.h"
 #include "game/gimmicks/motion/cone_walk_tween.h"
 #include "game/gimmicks/motion/enemy_tweener.h"
 #include "game/gimmicks/motion/simple_tweens.h"
 #include "game/gimmicks/motion/tween_setter.h"
 #include "game/gimmicks/motion/tweens_handler.h"
+#include "game/player/hand.h"
 #include "tests/game/enemies/enemy_test_world.h"
 
 namespace {
@@ -128,5 +131,35 @@ TEST_F(EnemyMotion, DeathStopsTheWalkTheHandlerAndTheEnemyTweener) {
     EXPECT_EQ(Tween::CountTweensOf(cone), 0);
     Steps(20);
     EXPECT_EQ(setter->unsets, 1) << "switched off once";
+}
+}  // namespace
+
+namespace {
+TEST_F(EnemyMotion, ConeIsKnockedOnlyByTheHandOrAnotherCone) {
+    Node* cone = Cone(Vec3(0, 2.2f, 0));
+    ConeWalkTween* walk = AddConeWalk(true, cone);
+    auto* behavior = cone->AddComponent<ConeBehavior>();
+    behavior->coneWalkTween = walk;
+    StartLevel();
+    Steps(5);
+
+    Node* hand = world->CreateNode("HandRoot");
+    hand->AddComponent<Hand>();
+    Node* handBody = world->CreateNode("Body", hand);
+    Node* otherCone = Cone(Vec3(5, 2.2f, 0));
+    otherCone->AddComponent<ConeBehavior>();
+    struct Case {
+        Node* other;
+        bool knocks;
+    };
+    for (const Case& c :
+         {Case{enemies->node(), false}, Case{hand, false}, Case{handBody, true}, Case{otherCone, true}}) {
+        SCOPED_TRACE(c.other->Name());
+        walk->isConeKilled = false;
+        Collision touch;
+        touch.node = c.other;
+        behavior->OnCollisionEnter(touch);
+        EXPECT_EQ(walk->isConeKilled, c.knocks);
+    }
 }
 }  // namespace
