@@ -163,3 +163,19 @@ TEST_F(EnemyMotion, ConeIsKnockedOnlyByTheHandOrAnotherCone) {
     }
 }
 }  // namespace
+
+namespace {
+TEST_F(EnemyMotion, RandomWalkWithOnePositionWarnsInsteadOfDrawingForever) {
+    auto* walk = walker->AddComponent<ConeWalkTween>();
+    Node* marker = world->CreateNode("Only", level->node());
+    marker->SetPosition(Vec3(2, 0, 0));
+    walk->movePositionList.emplace_back(marker);
+    walk->ConeTransform = Cone(Vec3(0, 2.2f, 0));
+    walk->moveDuration = 0.3f;
+    StartLevel();
+    Steps(70);
+    EXPECT_EQ(walk->nowIndex, 0);
+    EXPECT_NEAR(Math::Distance(walker->Position(), marker->Position()), 0, 1e-3f);
+    EXPECT_GE(log.Count(LogLevel::Warning, "a random walk needs two positions"), 1);
+}
+}  // namespace
