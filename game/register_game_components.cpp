@@ -1,5 +1,6 @@
 #include "game/register_game_components.h"
 
+#include "engine/core/node.h"
 #include "engine/anim/anim_components.h"
 #include "engine/audio/audio_components.h"
 #include "engine/camera/camera_components.h"
@@ -10,7 +11,9 @@
 #include "engine/ui/ui_components.h"
 #include "foundation/register_foundation_components.h"
 #include "game/enemies/register_enemy_components.h"
+#include "game/enemies/register_hit_reaction_components.h"
 #include "game/flow/register_flow_components.h"
+#include "game/gimmicks/register_destruction_gimmicks.h"
 #include "game/gimmicks/register_gimmick_components.h"
 #include "game/player/register_player_components.h"
 #include "game/progress/register_progress_components.h"
@@ -29,8 +32,10 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterFlowComponents(registry);
     RegisterProgressComponents(registry);
     RegisterEnemyComponents(registry);
+    RegisterHitReactionComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterGimmickComponents(registry);
+    RegisterDestructionGimmicks(registry);
     RegisterWindowComponents(registry);
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+// A freezing volume: bodies that enter stop where they are, and an enemy that enters dies frozen.
+#include "engine/core/component.h"
+
+class CrystalHitReaction : public Component {
+public:
+    void OnTriggerEnter(Collider& other) override;
+};
