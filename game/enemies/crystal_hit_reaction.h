@@ -1,5 +1,6 @@
 #pragma once
-// A freezing volume: bodies that enter stop where they are, and an enemy that enters dies frozen.
+// A freezing volume: bodies that enter stop where they are (never the hand or what it holds), and
+// an enemy that enters dies frozen.
 #include "engine/core/component.h"
 
 class CrystalHitReaction : public Component {

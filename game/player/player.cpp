@@ -66,7 +66,9 @@ void Player::ManualUpdate() {
         bool hitSomething = false;
         if (mainCamera) {
             const Ray ray = mainCamera->ScreenPointToRay(Vec2(input->pointerDownPos));
-            hitSomething = Physics::SphereCast(ray, kAimRadius, hit, Physics::Infinity, AimMask());
+            // Gimmick volumes (blasts, black-hole ranges) are not something to aim at.
+            hitSomething = Physics::SphereCast(ray, kAimRadius, hit, Physics::Infinity, AimMask(),
+                                               QueryTriggerInteraction::Ignore);
         }
         if (hitSomething && hit.collider && hit.collider->node()->Layer() == Layers::StopAim) return;
         if (hitSomething && target) {
