@@ -240,7 +240,7 @@ def levels():
         E("Top", 0, 18.5, y=1.8, animation="Cheer")],
         scenery=[P("Back", 0, 18.5, 1.8, 2.0, 1.6)],
         props=[G("CutPillar", "Pillar%d" % i, x, z) for i, (x, z) in
-               enumerate([(-2.2, 15.4), (0, 15.2), (2.2, 15.4), (-1.1, 14.0), (1.1, 14.0)])])
+               enumerate([(-2.2, 15.2), (0, 15.0), (2.2, 15.2), (-2.0, 17.6), (2.0, 17.6)])])
     L["Level20"] = ml.stage("Level20", [
         E("Scout", 0, 7, animation="Wave"),
         E("TopLeft", -0.4, 16.2, y=2.7, animation="Cheer"), E("TopRight", 0.5, 16.2, y=2.7, animation="Idle"),
