@@ -1,10 +1,12 @@
 // The contact gimmicks: entry counting, the hard-collision threshold, kind filters, the grab and
-// throw watch, the actions wired to contact events, and the enemy remove volume.
+// throw watch, the actions wired to contact events, the enemy remove volume and the gizmo circle.
 #include <gtest/gtest.h>
 
 #include "engine/physics/collision.h"
+#include "engine/render/debug_lines.h"
 #include "game/gimmicks/common_gimmick.h"
 #include "game/gimmicks/enemy_remove_trigger.h"
+#include "game/gimmicks/gizmos_utility.h"
 #include "game/gimmicks/remove_object.h"
 #include "game/player/object_definition.h"
 #include "game/player/throwable_object.h"
@@ -130,4 +132,20 @@ TEST_F(ContactGimmicks, RemovedEnemyVanishesWithoutCountingAsAKill) {
     EXPECT_EQ(kills, 1) << "only the real kill counts";
     EXPECT_FALSE(enemies->IsAllKilled()) << "the removed enemy is not dead";
     Main::instance = nullptr;
+}
+
+TEST_F(ContactGimmicks, GizmoCircleIsAClosedLoopInThePlaneOfItsNormal) {
+    Steps(1);
+    GizmosUtility::DrawCircle(Vec3(1, 2, 3), 0.0f, Vec3(0, 1, 0), 12);
+    EXPECT_TRUE(DebugLines::Of(*world).Segments().empty()) << "nothing for a zero radius";
+    GizmosUtility::DrawCircle(Vec3(1, 2, 3), 2.0f, Vec3(1, 0, 0), 12);
+    const auto segments = DebugLines::Of(*world).Segments();
+    ASSERT_EQ(segments.size(), 12u);
+    EXPECT_EQ(segments.back().to, segments.front().from) << "closed";
+    for (const DebugLines::Segment& s : segments) {
+        EXPECT_NEAR(Math::Distance(s.from, Vec3(1, 2, 3)), 2.0f, 1e-4f);
+        EXPECT_NEAR(s.from.x, 1.0f, 1e-4f) << "in the plane across the X axis";
+    }
+    Steps(1);
+    EXPECT_TRUE(DebugLines::Of(*world).Segments().empty()) << "drawn for one frame";
 }
