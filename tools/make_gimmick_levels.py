@@ -102,8 +102,7 @@ def shatter_vase():
                            {"type": "AudioSource", "clip": "Sounds/Break", "playOnAwake": False},
                            {"type": "BreakGimmick", "breakType": "Exploder", "breakSeAudioSource": "."},
                            hit_watch(call(".", "BreakGimmick.BreakSelf"), 5)],
-            "children": [shape("Vase", "Cylinder", [0, 0.5, 0], [0.55, 0.5, 0.55], "VaseBlue"),
-                         shape("Neck", "Cylinder", [0, 1.05, 0], [0.3, 0.08, 0.3], "Marble")]}
+            "children": [shape("Vase", "Cylinder", [0, 0.5, 0], [0.55, 0.5, 0.55], "VaseBlue")]}
 
 
 def cut_pillar():
@@ -163,6 +162,13 @@ def coloured(name, colour, x, z, y=0.0, animation="Idle"):
     node["overrides"] = {"": {"Enemy": {"animationName": animation, "abTestMaterialChanger": None,
                                         "bodyMaterial": body, "deadMaterial": body + "_Dead"},
                               "SkinnedRenderer": {"materials": [body]}}}
+    return node
+
+
+def plain(name, x, z, y=0.0, animation="Idle"):
+    """An enemy that keeps the standard look (no colour lottery), so the coloured ones stand out."""
+    node = ml.enemy(name, x, z, y=y, animation=animation)
+    node["overrides"] = {"": {"Enemy": {"animationName": animation, "abTestMaterialChanger": None}}}
     return node
 
 
@@ -256,9 +262,9 @@ def levels():
                  P("TopStep", 0, 13.5, 2.0, 1.8, 1.8)])
     L["Level22"] = ml.stage("Level22", [
         coloured("Scout", "Pink", -1.0, 7),
-        E("Watcher1", 1.4, 8.5, animation="Idle"), E("Watcher2", -2.0, 11, animation="Wave"),
-        coloured("Black", "Black", 0.4, 11.5, y=0.8, animation="Dance"),
-        E("Watcher3", 2.2, 13, y=1.4, animation="Cheer")],
+        coloured("Black", "Black", 1.2, 8.2, animation="Dance"),
+        plain("Watcher1", 0.4, 11.5, y=0.8, animation="Idle"), plain("Watcher2", -2.0, 11, animation="Wave"),
+        plain("Watcher3", 2.2, 13, y=1.4, animation="Cheer")],
         scenery=[P("Low", 0.4, 11.5, 0.8, 1.6, 1.6), P("High", 2.2, 13, 1.4, 1.6, 1.6)])
     L["Level23"] = ml.stage("Level23", [
         E("Scout", 0, 6.5, animation="Idle"),
@@ -288,8 +294,7 @@ def add_to_busy_level():
     path = os.path.join(ASSETS, "Levels", "Bench_Busy.json")
     with open(path) as f:
         level = json.load(f)
-    added = [gimmick("ExplosiveBarrel", "GimmickBarrel1", -0.5, 16.0), gimmick("ExplosiveBarrel", "GimmickBarrel2", 0.7, 16.6),
-             gimmick("ShatterVase", "GimmickVase1", -1.6, 15.6), gimmick("ShatterVase", "GimmickVase2", 1.7, 15.8)]
+    added = [gimmick("ExplosiveBarrel", "GimmickBarrel", 0, 16.0), gimmick("ShatterVase", "GimmickVase", 1.2, 15.6)]
     children = [c for c in level["children"] if not c.get("name", "").startswith("Gimmick")]
     at = next(i for i, c in enumerate(children) if c.get("name") == "Enemies")
     level["children"] = children[:at] + added + children[at:]
