@@ -289,18 +289,6 @@ def add_to_standard_table(names):
         f.write("\n".join(table) + "\n")
 
 
-def add_to_busy_level():
-    """The busy benchmark level gets a blast and a shatter where the bot's throws land."""
-    path = os.path.join(ASSETS, "Levels", "Bench_Busy.json")
-    with open(path) as f:
-        level = json.load(f)
-    added = [gimmick("ExplosiveBarrel", "GimmickBarrel", 0, 16.0), gimmick("ShatterVase", "GimmickVase", 1.2, 15.6)]
-    children = [c for c in level["children"] if not c.get("name", "").startswith("Gimmick")]
-    at = next(i for i, c in enumerate(children) if c.get("name") == "Enemies")
-    level["children"] = children[:at] + added + children[at:]
-    write(path, level)
-
-
 def main():
     for name, (colour, shader) in MATERIALS.items():
         write(os.path.join(ASSETS, GIMMICKS, "Materials", name + ".mat.json"),
@@ -312,7 +300,6 @@ def main():
     for name, level in built.items():
         write(os.path.join(ASSETS, "Levels", name + ".json"), level)
     add_to_standard_table(list(built))
-    add_to_busy_level()
 
 
 if __name__ == "__main__":

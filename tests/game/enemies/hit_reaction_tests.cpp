@@ -161,6 +161,7 @@ TEST_F(HitReactions, CrystalFreezesWhatEntersButNeverTheHandOrItsCatch) {
     BareEnemy target(*world, enemies->node(), {{0, 1, 0}});
     StartLevel();
     target.parts[0]->SetConstraints(RigidbodyConstraints::None);
+    Steps(1);
     for (SphereCollider* c : {rock, hand, held}) freeze->OnTriggerEnter(*c);
     freeze->OnTriggerEnter(*target.enemy->collider);
     EXPECT_EQ(rock->AttachedRigidbody()->Constraints(), RigidbodyConstraints::FreezeAll);
