@@ -1,6 +1,5 @@
 #include "game/register_game_components.h"
 
-#include "engine/core/node.h"
 #include "engine/anim/anim_components.h"
 #include "engine/audio/audio_components.h"
 #include "engine/camera/camera_components.h"
@@ -12,6 +11,7 @@
 #include "foundation/register_foundation_components.h"
 #include "game/enemies/register_enemy_components.h"
 #include "game/enemies/register_hit_reaction_components.h"
+#include "game/flow/level_select_parameter_table.h"
 #include "game/flow/register_flow_components.h"
 #include "game/gimmicks/register_destruction_gimmicks.h"
 #include "game/gimmicks/register_gimmick_components.h"
@@ -45,4 +45,5 @@ void RegisterAllAssetLoaders() {
     RegisterUiAssetLoaders();
     RegisterAudioAssetLoaders();
     RegisterAnimAssetLoaders();
+    LevelSelectParameterTable::RegisterLoader();
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the gimmick props (assets/Prefabs/Gimmicks/), the levels built around them
-(assets/Levels/Level17.json .. Level24.json) and puts those levels into the standard table right
+(assets/Levels/Level17.json .. Level24.json); make_levels.py lists them in the standard table right
 after Level16.
 
 Each level shows one mechanism where the player meets it: the bot's throws land around z = 16 in
@@ -279,16 +279,6 @@ def levels():
     return L
 
 
-def add_to_standard_table(names):
-    path = os.path.join(ASSETS, "LevelTables", "Standard.txt")
-    with open(path) as f:
-        table = [line.strip() for line in f if line.strip() and line.strip() not in names]
-    at = table.index("Level16") + 1 if "Level16" in table else len(table)
-    table[at:at] = names
-    with open(path, "w") as f:
-        f.write("\n".join(table) + "\n")
-
-
 def main():
     for name, (colour, shader) in MATERIALS.items():
         write(os.path.join(ASSETS, GIMMICKS, "Materials", name + ".mat.json"),
@@ -296,10 +286,8 @@ def main():
     for make in (explosive_barrel, shatter_vase, cut_pillar, dismantle_tower):
         prefab = make()
         write(os.path.join(ASSETS, GIMMICKS, prefab["name"] + ".json"), prefab)
-    built = levels()
-    for name, level in built.items():
+    for name, level in levels().items():
         write(os.path.join(ASSETS, "Levels", name + ".json"), level)
-    add_to_standard_table(list(built))
 
 
 if __name__ == "__main__":

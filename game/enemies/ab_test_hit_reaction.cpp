@@ -1,6 +1,5 @@
 #include "game/enemies/ab_test_hit_reaction.h"
 
-#include "engine/core/node.h"
 #include "engine/core/fields.h"
 #include "engine/render/material.h"
 #include "game/enemies/black_reaction.h"

@@ -1,6 +1,5 @@
 #include "game/enemies/effect_sound_rule.h"
 
-#include "engine/core/node.h"
 #include "engine/audio/audio_source.h"
 #include "game/enemies/color_effect_style.h"
 

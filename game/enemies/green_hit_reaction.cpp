@@ -1,6 +1,5 @@
 #include "game/enemies/green_hit_reaction.h"
 
-#include "engine/core/node.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
 #include "game/enemies/effect_sound_rule.h"

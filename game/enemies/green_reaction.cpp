@@ -1,6 +1,5 @@
 #include "game/enemies/green_reaction.h"
 
-#include "engine/core/node.h"
 #include "engine/core/fields.h"
 #include "game/enemies/color_effect_style.h"
 

@@ -1,7 +1,7 @@
 #include "game/enemies/pink_reaction.h"
 
-#include "engine/core/node.h"
 #include "engine/core/fields.h"
+#include "engine/core/node.h"
 #include "game/enemies/ab_test_hit_reaction.h"
 #include "game/enemies/color_effect_style.h"
 #include "game/enemies/enemy.h"

@@ -1,6 +1,5 @@
 #include "game/enemies/purple_hit_reaction.h"
 
-#include "engine/core/node.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
 #include "engine/core/time.h"

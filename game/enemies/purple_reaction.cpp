@@ -1,7 +1,7 @@
 #include "game/enemies/purple_reaction.h"
 
-#include "engine/core/node.h"
 #include "engine/core/fields.h"
+#include "engine/core/node.h"
 #include "game/enemies/color_effect_style.h"
 #include "game/flow/main.h"
 #include "game/flow/scene_setting.h"

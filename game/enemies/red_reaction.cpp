@@ -1,7 +1,7 @@
 #include "game/enemies/red_reaction.h"
 
-#include "engine/core/node.h"
 #include "engine/core/fields.h"
+#include "engine/core/node.h"
 #include "game/enemies/color_effect_style.h"
 
 void RedReaction::HitReaction(Node* body, ABTestHitReaction& abHitReaction) {

@@ -1,6 +1,5 @@
 #include "game/enemies/register_hit_reaction_components.h"
 
-#include "engine/core/node.h"
 #include "engine/core/component_registry.h"
 #include "game/enemies/black_reaction.h"
 #include "game/enemies/blue_reaction.h"

@@ -4,13 +4,8 @@
 #include "engine/core/node.h"
 #include "engine/fracture/fracture.h"
 #include "engine/render/particle_system.h"
-#include "engine/tween/tween.h"
 #include "game/enemies/enemy.h"
-
-namespace {
-constexpr float kShakeSeconds = 0.5f;
-constexpr float kShakeStrength = 0.3f;
-}  // namespace
+#include "game/gimmicks/motion/simple_tweens.h"
 
 void ExprodeBreakable::Start() {
     StartRoutine(CoDemolish());
@@ -20,7 +15,7 @@ Routine ExprodeBreakable::CoDemolish() {
     co_yield WaitSeconds{explotionDelayDuration};
     for (const Ref<Node>& breakable : breakables)
         if (breakable) Fracture::Shatter(*breakable);
-    if (playerShake) Tween::ShakePosition(playerShake, kShakeSeconds, kShakeStrength);
+    if (playerShake) playerShake->StartTween();
     if (explosionParticle) explosionParticle->Play();
     co_yield WaitSeconds{setLookDelayDuration};
     if (_enemy) _enemy->look = true;

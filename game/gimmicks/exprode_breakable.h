@@ -9,6 +9,7 @@
 
 class Enemy;
 class ParticleSystem;
+class SimpleShake;
 
 class ExprodeBreakable : public Component {
 public:
@@ -20,8 +21,8 @@ public:
     float explotionDelayDuration = 0;
     /// Scaled seconds from the demolition to the enemy looking up.
     float setLookDelayDuration = 0;
-    /// The node that shakes (the player's rig).
-    Ref<Node> playerShake;
+    /// Shakes the player's view.
+    Ref<SimpleShake> playerShake;
     Ref<ParticleSystem> explosionParticle;
     Ref<Enemy> _enemy;
 

@@ -1,6 +1,5 @@
 #include "game/gimmicks/register_destruction_gimmicks.h"
 
-#include "engine/core/node.h"
 #include "engine/core/component_registry.h"
 #include "engine/physics/collider.h"
 #include "game/gimmicks/black_hole.h"
