@@ -29,7 +29,6 @@ std::string LevelTableNames(const AppOptions& o) {
     for (const std::string& root : roots) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(root + "/LevelTables", error))
-            // Level tables are text files; other data (the level-select parameter table) sits beside them.
             if (entry.is_regular_file() && entry.path().extension() == ".txt")
                 names.push_back(entry.path().stem().string());
     }
