@@ -6,6 +6,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/springy_bone.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -49,6 +50,7 @@ void RegisterAnimComponents(ComponentRegistry& registry) {
                        if (auto* name = StringArgument(arg, "Play")) a.Play(*name, -1, 0.0f);
                    })
         .Operation("Rebind", &Animator::Rebind);
+    registry.Register<SpringyBone>("SpringyBone");
 }
 
 void RegisterAnimAssetLoaders() {
