@@ -106,8 +106,9 @@ void KushizashiSticky::KushizashiTo(const Collision& collision) {
     const Vec3 point = collision.contacts.front().point;
     joint->SetAutoConfigureConnectedAnchor(false);
     joint->SetConnectedBody(root);
-    joint->SetAnchor(root->node()->InverseTransformPoint(point));
-    joint->SetConnectedAnchor(rigidbodyToStick->node()->InverseTransformPoint(point));
+    // Each anchor in the frame of its own side: the joint sits on the skewer, the enemy is connected.
+    joint->SetAnchor(rigidbodyToStick->node()->InverseTransformPoint(point));
+    joint->SetConnectedAnchor(root->node()->InverseTransformPoint(point));
     for (auto set : {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetYMotion, &ConfigurableJoint::SetZMotion,
                      &ConfigurableJoint::SetAngularXMotion, &ConfigurableJoint::SetAngularYMotion,
                      &ConfigurableJoint::SetAngularZMotion})

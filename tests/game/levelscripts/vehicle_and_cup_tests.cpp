@@ -134,8 +134,9 @@ TEST_F(VehicleAndCup, SkewerPinsEachEnemyOnce) {
     ASSERT_EQ(skewer->stuckEnemies.size(), 1u);
     EXPECT_EQ(joint->ConnectedBody(), pinned.enemy->rigidBody.Get());
     EXPECT_FALSE(joint->AutoConfigureConnectedAnchor());
-    EXPECT_NEAR(Math::Length(joint->Anchor() - Vec3(0, 1, -0.2f)), 0.0f, 0.01f) << "in the enemy root's frame";
-    EXPECT_NEAR(Math::Length(joint->ConnectedAnchor() - Vec3(0, 0, 0.8f)), 0.0f, 1e-4f) << "in the shaft's frame";
+    // Both anchors name the contact point, each in the frame of its own side.
+    EXPECT_NEAR(Math::Length(joint->Anchor() - Vec3(0, 0, 0.8f)), 0.0f, 1e-4f) << "in the shaft's frame";
+    EXPECT_NEAR(Math::Length(joint->ConnectedAnchor() - Vec3(0, 1, -0.2f)), 0.0f, 0.01f) << "in the enemy root's frame";
     EXPECT_EQ(joint->AngularYMotion(), ConfigurableJointMotion::Locked);
     EXPECT_EQ(joint->ZMotion(), ConfigurableJointMotion::Locked);
     EXPECT_FALSE(pinned.enemy->rigidBody->UseGravity());
@@ -144,7 +145,7 @@ TEST_F(VehicleAndCup, SkewerPinsEachEnemyOnce) {
 
     skewer->KushizashiTo(ContactWith(ColliderOf(pinned.parts[1]), Vec3(0, 1.5f, 0)));
     EXPECT_EQ(skewer->stuckEnemies.size(), 1u);
-    EXPECT_NEAR(Math::Length(joint->Anchor() - Vec3(0, 1, -0.2f)), 0.0f, 0.01f) << "the first pin holds";
+    EXPECT_NEAR(Math::Length(joint->Anchor() - Vec3(0, 0, 0.8f)), 0.0f, 1e-4f) << "the first pin holds";
     EXPECT_EQ(skewerNode->ChildCount(), 2u) << "no second effect";
 }
 
