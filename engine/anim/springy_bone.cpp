@@ -35,7 +35,9 @@ void SpringyBone::LateUpdate() {
     dir = Math::Normalized(dir);
     const float angle = glm::degrees(std::acos(std::clamp(glm::dot(restDir, dir), -1.0f, 1.0f)));
     if (angle > maxAngle) {
-        dir = glm::normalize(glm::mix(restDir, dir, maxAngle / angle));
+        const Vec3 axis = glm::cross(restDir, dir);
+        dir = Math::Length(axis) < 1e-6f ? restDir
+                                         : glm::angleAxis(glm::radians(maxAngle), glm::normalize(axis)) * restDir;
         tip_ = origin + dir * length;
     }
     const Node* parent = node()->Parent();

@@ -171,3 +171,25 @@ TEST_F(VehicleAndCup, ThreeCrystalsGrowExactlyOneAndItsCollidersWaitForIt) {
     EXPECT_EQ(grown, 1);
     EXPECT_TRUE(solid->Enabled()) << "solid again once the crystal has grown";
 }
+
+TEST_F(VehicleAndCup, TruckRamsEnemiesAlongItsUnitDirectionAndNothingElse) {
+    TruckGimmick* truck = world->CreateNode("Truck")->AddComponent<TruckGimmick>();
+    truck->forceValue = 4;
+    BareEnemy target(*world, enemies->node(), {{0, 1, 0}});
+    StartLevel();
+    target.parts[0]->SetConstraints(RigidbodyConstraints::None);
+    Steps(1);
+    const struct {
+        Vec3 pushDir;
+        Vec3 gain;
+    } cases[] = {{{0, 0, 3}, {0, 0, 4}}, {{0, 0.000001f, 0}, {0, 0, 0}}};
+    for (const auto& c : cases) {
+        truck->pushDir = c.pushDir;
+        const Vec3 before = target.parts[0]->Velocity();
+        truck->ProcessTriggerEnter(*ColliderOf(target.parts[0]));
+        truck->ProcessTriggerEnter(*Wall("Crate", Vec3(3, 0, 0)));
+        Steps(1);
+        const Vec3 gain = target.parts[0]->Velocity() - before;
+        EXPECT_NEAR(Math::Length(gain - c.gain), 0.0f, 1e-3f) << "pushDir z " << c.pushDir.z;
+    }
+}
