@@ -3,22 +3,80 @@
 // its callbacks, and the public operations that scene events may call.
 //
 //   registry.Register<Enemy>("Enemy")
-//       .Operation("Kill", [](Enemy& e, const EventArgument&) { e.KillWithEffect(...); })
-//       .Operation("ChangeAnimation", [](Enemy& e, const EventArgument& a) {
-//           e.ChangeAnimation(std::get<std::string>(a)); });
+//       .Operation("StopAnimation", &Enemy::StopAnimation)      // no argument
+//       .Operation("ChangeAnimation", &Enemy::ChangeAnimation)  // a string, deduced from the method
+//       .Operation("Kill", [](Enemy& e, float power) { e.Kill(power, ...); });
+//
+// The argument type (bool, int, float or string) is deduced from the method or the lambda; the
+// template loader rejects a call whose argument has another type. A lambda taking the raw
+// `const EventArgument&` is called with whatever the template holds and checks it itself.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_event.h"
 
+/// What an operation takes from a scene event. `Any`: the raw argument, checked by the operation.
+enum class OperationArgument { None, Bool, Int, Float, String, Any };
+
+/// "no argument", "true or false", "an integer", "a number", "a string", "any argument".
+const char* DescribeArgument(OperationArgument argument);
+
+template <class A>
+constexpr OperationArgument OperationArgumentOf() {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, bool>) return OperationArgument::Bool;
+    else if constexpr (std::is_same_v<D, int>) return OperationArgument::Int;
+    else if constexpr (std::is_same_v<D, float>) return OperationArgument::Float;
+    else if constexpr (std::is_same_v<D, std::string>) return OperationArgument::String;
+    else if constexpr (std::is_same_v<D, EventArgument>) return OperationArgument::Any;
+    else static_assert(sizeof(D) == 0, "operations take bool, int, float, std::string or EventArgument");
+}
+
+/// The argument as the operation's type; absent, it is the type's zero value (false, 0, "").
+template <class A>
+std::remove_cvref_t<A> OperationArgumentAs(const EventArgument& a) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, EventArgument>) {
+        return a;
+    } else if constexpr (std::is_same_v<D, float>) {
+        if (const int* i = std::get_if<int>(&a)) return static_cast<float>(*i);
+        const float* f = std::get_if<float>(&a);
+        return f ? *f : 0.0f;
+    } else {
+        const D* v = std::get_if<D>(&a);
+        return v ? *v : D{};
+    }
+}
+
+struct ComponentOperation {
+    std::function<void(Component&, const EventArgument&)> call;
+    OperationArgument argument = OperationArgument::Any;
+
+    void operator()(Component& component, const EventArgument& a) const { call(component, a); }
+};
+
+namespace component_registry_detail {
+template <class F>
+struct LambdaArgument;
+template <class C, class R, class T>
+struct LambdaArgument<R (C::*)(T&) const> {
+    using Type = void;
+};
+template <class C, class R, class T, class A>
+struct LambdaArgument<R (C::*)(T&, A) const> {
+    using Type = A;
+};
+}  // namespace component_registry_detail
+
 struct ComponentType {
-    using Operation = std::function<void(Component&, const EventArgument&)>;
+    using Operation = ComponentOperation;
 
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
@@ -36,17 +94,49 @@ public:
     class Builder {
     public:
         explicit Builder(ComponentType& type) : type_(type) {}
+        /// The raw form: the operation gets the argument as the template holds it, unchecked.
         Builder& Operation(std::string name, std::function<void(T&, const EventArgument&)> op) {
-            type_.operations[std::move(name)] = [op = std::move(op)](Component& c, const EventArgument& a) {
-                op(static_cast<T&>(c), a);
-            };
+            type_.operations[std::move(name)] = {
+                [op = std::move(op)](Component& c, const EventArgument& a) { op(static_cast<T&>(c), a); },
+                OperationArgument::Any};
             return *this;
         }
-        /// An operation without argument.
-        Builder& Operation(std::string name, void (T::*method)()) {
-            type_.operations[std::move(name)] = [method](Component& c, const EventArgument&) {
-                (static_cast<T&>(c).*method)();
-            };
+        /// A lambda `(T&)` or `(T&, A)`: the argument type A is deduced.
+        template <class F>
+            requires requires { &F::operator(); }
+        Builder& Operation(std::string name, F op) {
+            using A = typename component_registry_detail::LambdaArgument<decltype(&F::operator())>::Type;
+            if constexpr (std::is_void_v<A>) {
+                type_.operations[std::move(name)] = {
+                    [op = std::move(op)](Component& c, const EventArgument&) { op(static_cast<T&>(c)); },
+                    OperationArgument::None};
+            } else {
+                type_.operations[std::move(name)] = {
+                    [op = std::move(op)](Component& c, const EventArgument& a) {
+                        op(static_cast<T&>(c), OperationArgumentAs<A>(a));
+                    },
+                    OperationArgumentOf<A>()};
+            }
+            return *this;
+        }
+        /// A member function without argument; whatever it returns is dropped.
+        template <class R, class U>
+            requires std::is_base_of_v<U, T>
+        Builder& Operation(std::string name, R (U::*method)()) {
+            type_.operations[std::move(name)] = {
+                [method](Component& c, const EventArgument&) { (static_cast<T&>(c).*method)(); },
+                OperationArgument::None};
+            return *this;
+        }
+        /// A member function of one argument, its type deduced; whatever it returns is dropped.
+        template <class R, class U, class A>
+            requires std::is_base_of_v<U, T>
+        Builder& Operation(std::string name, R (U::*method)(A)) {
+            type_.operations[std::move(name)] = {
+                [method](Component& c, const EventArgument& a) {
+                    (static_cast<T&>(c).*method)(OperationArgumentAs<A>(a));
+                },
+                OperationArgumentOf<A>()};
             return *this;
         }
         Builder& Base(std::string baseName) {

@@ -55,6 +55,7 @@ public:
     }
     void Awake() override { awakeSawTarget = target != nullptr; }
     void Bump() { ++bumps; }
+    void SetSpeed(float s) { speed = s; }
 };
 
 /// A second type, for references that must find a component of the right type.
@@ -68,6 +69,8 @@ inline void RegisterTestComponents() {
     auto& registry = ComponentRegistry::Get();
     registry.Register<Mover>("Mover")
         .Operation("Bump", &Mover::Bump)
+        .Operation("SetSpeed", &Mover::SetSpeed)
+        .Operation("Rename", [](Mover& m, const std::string& name) { m.label = name; })
         .Operation("Add", [](Mover& m, const EventArgument& a) { m.count += std::get<int>(a); });
     registry.Register<Marker>("Marker");
 }
