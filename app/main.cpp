@@ -3,6 +3,7 @@
 
 #include "app/game_app.h"
 #include "app/level_checker.h"
+#include "app/schema_command.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Fling: drag to aim, release to launch the fist, catch and throw."};
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     LevelCheckOptions check;
     CLI::App* checkLevels = app.add_subcommand("check-levels", "Let the bot play every level of a table headlessly");
     checkLevels->add_option("--budget", check.budget, "Simulated seconds per level")->check(CLI::PositiveNumber);
+    std::string schemaFile;
+    CLI::App* schema = app.add_subcommand("schema", "Write the JSON Schema of template files (for editors)");
+    schema->add_option("--out", schemaFile, "File to write (default: standard output)");
     CLI11_PARSE(app, argc, argv);
 
     if (!display.empty()) {
@@ -56,5 +60,6 @@ int main(int argc, char** argv) {
         o.refreshRate = n >= 4 ? static_cast<int>(hz) : 0;
     }
     if (*checkLevels) return CheckLevels(o, check);
+    if (*schema) return WriteSchema(schemaFile);
     return RunApp(o);
 }

@@ -67,6 +67,13 @@ const ComponentType::Operation* ComponentRegistry::FindOperation(const Component
     return nullptr;
 }
 
+std::vector<const ComponentType*> ComponentRegistry::Types() const {
+    std::vector<const ComponentType*> types;
+    types.reserve(byName_.size());
+    for (const auto& [name, type] : byName_) types.push_back(type.get());
+    return types;
+}
+
 bool ComponentRegistry::Is(const ComponentType& type, std::string_view name) const {
     const ComponentType* t = &type;
     for (int depth = 0; t && depth < kMaxBaseDepth; ++depth) {

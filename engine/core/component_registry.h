@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_event.h"
@@ -163,6 +164,8 @@ public:
     const ComponentType::Operation* FindOperation(const ComponentType& type, std::string_view method) const;
     /// True when `type` is the type named `name` or has it among its registered bases.
     bool Is(const ComponentType& type, std::string_view name) const;
+    /// Every registered type, by name.
+    std::vector<const ComponentType*> Types() const;
 
 private:
     ComponentType& Add(std::type_index index, const std::string& name);
