@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/routine_scheduler.h"
@@ -195,7 +196,12 @@ void World::Destroy(Component* component, float delay) {
 }
 
 void World::DestroyImmediate(Node* node) {
-    if (node) DestroyNow(node);
+    if (!node) return;
+#if FLING_ASSERTS
+    for (Node* n = calling_ ? calling_->node_ : nullptr; n; n = n->parent_)
+        FLING_ASSERT(n != node, "DestroyImmediate of the node whose callback is running; use Destroy");
+#endif
+    DestroyNow(node);
 }
 
 void World::ShutDown(Component* c) {
@@ -275,11 +281,13 @@ void World::CallEach(std::vector<Component*>& list, F&& call) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || c->destroying_ || c->node_->destroying_) continue;
+        Component* outer = std::exchange(calling_, c);
         try {
             call(c);
         } catch (const std::exception& e) {
             Log::Exception(e.what());
         }
+        calling_ = outer;
     }
     if (--walking_ == 0) {
         std::erase(updates_, nullptr);
@@ -299,11 +307,13 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        Component* outer = std::exchange(calling_, c);
         try {
             c->Start();
         } catch (const std::exception& e) {
             Log::Exception(e.what());
         }
+        calling_ = outer;
     }
     starts_.clear();
     if (--walking_ == 0) {

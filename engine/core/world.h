@@ -152,6 +152,7 @@ private:
     int constructionDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     int walking_ = 0;  // >0 while a callback list is being walked
+    Component* calling_ = nullptr;  // the component whose per-frame callback or Start runs
     double fixedAccumulator_ = 0;
     World* previous_ = nullptr;
 };
