@@ -10,17 +10,17 @@
 #include "engine/core/time_state.h"
 
 namespace {
-World*& CurrentWorld() {
-    static World* current = nullptr;
-    return current;
+World* current = nullptr;
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> live;
+    return live;
 }
 constexpr double kStepTolerance = 1e-7;
 }  // namespace
 
 World::World() : routines_(std::make_unique<RoutineScheduler>()) {
-    Time::Reset();
-    previous_ = CurrentWorld();
-    CurrentWorld() = this;
+    LiveWorlds().push_back(this);
+    current = this;
 }
 
 World::~World() {
@@ -28,10 +28,16 @@ World::~World() {
     while (!roots_.empty()) DestroyNow(roots_.back().get());
     systemOrder_.clear();
     systems_.clear();
-    if (CurrentWorld() == this) CurrentWorld() = previous_;
+    std::erase(LiveWorlds(), this);
+    if (current == this) current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
-World* World::Current() { return CurrentWorld(); }
+World* World::Current() { return current; }
+
+double World::SinceStart() const {
+    return clock_.inFixedStep ? clock_.fixedTime : clock_.time;
+}
+void World::SetCurrent(World* world) { current = world; }
 
 Node* World::CreateNode(std::string name, Node* parent) {
     auto node = std::unique_ptr<Node>(new Node(*this, std::move(name)));
@@ -170,7 +176,7 @@ void World::AwakePending() {
 void World::Destroy(Node* node, float delay) {
     if (!node) return;
     if (delay > 0.0f) {
-        delayed_.push_back({Time::SinceStart() + delay, node, nullptr});
+        delayed_.push_back({SinceStart() + delay, node, nullptr});
         return;
     }
     if (node->destroying_) return;
@@ -187,7 +193,7 @@ void World::Destroy(Node* node, float delay) {
 void World::Destroy(Component* component, float delay) {
     if (!component) return;
     if (delay > 0.0f) {
-        delayed_.push_back({Time::SinceStart() + delay, nullptr, component});
+        delayed_.push_back({SinceStart() + delay, nullptr, component});
         return;
     }
     if (component->destroying_) return;
@@ -248,7 +254,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::ProcessDelayedDestroys() {
     if (delayed_.empty()) return;
-    double now = Time::SinceStart();
+    double now = SinceStart();
     auto due = std::stable_partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.time > now; });
     std::vector<Delayed> ready(std::make_move_iterator(due), std::make_move_iterator(delayed_.end()));
     delayed_.erase(due, delayed_.end());
@@ -345,7 +351,7 @@ void World::Unsubscribe(WorldSystem* system) {
 }
 
 void World::RunFixedStep() {
-    TimeState& t = TimeState::Get();
+    TimeState& t = clock_;
     t.inFixedStep = true;
     t.fixedTime += t.fixedDeltaTime;
     RunStarts();
@@ -357,7 +363,9 @@ void World::RunFixedStep() {
 }
 
 void World::Frame(double realDeltaSeconds) {
-    TimeState& t = TimeState::Get();
+    // The facades read this world while its frame runs, whichever world was current before.
+    World* outer = std::exchange(current, this);
+    TimeState& t = clock_;
     double real = std::max(0.0, realDeltaSeconds);
     ++t.frameCount;
     t.unscaledDeltaTime = static_cast<float>(real);
@@ -387,4 +395,5 @@ void World::Frame(double realDeltaSeconds) {
     FlushDestroyed();
 
     Publish(WorldPhase::Render);
+    if (std::find(LiveWorlds().begin(), LiveWorlds().end(), outer) != LiveWorlds().end()) current = outer;
 }

@@ -16,6 +16,7 @@
 #include "engine/core/scene_event.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
+#include "engine/platform/engine_state.h"
 
 enum class MoverKind { Walk, Fly, Swim };
 template <>
@@ -96,8 +97,7 @@ protected:
     }
     void TearDown() override {
         Log::Unsubscribe(logId_);
-        Log::SetEcho(true);
-        Resources::Clear();
+        ResetEngineState();
         std::filesystem::remove_all(root_);
     }
 
