@@ -73,6 +73,12 @@ bool GameSession::Start(bool headless) {
         main_ = mainScene ? mainScene->GetComponentInChildren<Main>() : nullptr;
         if (main_) scene->SetParent(main_->node(), false);
     }
+    if (!scene && options_.watch) {
+        // The level is being written: run the main scene and let the watcher show the error.
+        sceneLoaded_ = false;
+        Node* mainScene = Instantiate(*world_, "Scenes/Main");
+        main_ = mainScene ? mainScene->GetComponentInChildren<Main>() : nullptr;
+    }
     if (!main_) {
         std::fprintf(stderr, "fling: the scene \"%s\" did not load or has no Main\n", options_.scene.c_str());
         return false;

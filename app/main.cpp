@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
     app.add_option("--screenshot", o.screenshot, "Save the last frame as PNG");
     app.add_option("--scene", o.scene, "Resource path of the scene template");
+    app.add_flag("--watch", o.watch, "With --scene Levels/X: reload the level whenever a template file is saved");
     app.add_option("--interstitial-interval", o.interstitialInterval, "Seconds of play between interstitials")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--skin", o.skin, "Hand collection configuration, e.g. v024_On_02_Oct (all twelve hands)")
