@@ -29,6 +29,13 @@ enum class OperationArgument { None, Bool, Int, Float, String, Any };
 /// "no argument", "true or false", "an integer", "a number", "a string", "any argument".
 const char* DescribeArgument(OperationArgument argument);
 
+/// The types an operation's argument may have.
+template <class A>
+concept OperationArgumentType =
+    std::is_same_v<std::remove_cvref_t<A>, bool> || std::is_same_v<std::remove_cvref_t<A>, int> ||
+    std::is_same_v<std::remove_cvref_t<A>, float> || std::is_same_v<std::remove_cvref_t<A>, std::string> ||
+    std::is_same_v<std::remove_cvref_t<A>, EventArgument>;
+
 template <class A>
 constexpr OperationArgument OperationArgumentOf() {
     using D = std::remove_cvref_t<A>;
@@ -57,10 +64,12 @@ std::remove_cvref_t<A> OperationArgumentAs(const EventArgument& a) {
 }
 
 struct ComponentOperation {
-    std::function<void(Component&, const EventArgument&)> call;
+    std::function<void(Component&, const EventArgument&, const EventPayload&)> call;
     OperationArgument argument = OperationArgument::Any;
 
-    void operator()(Component& component, const EventArgument& a) const { call(component, a); }
+    void operator()(Component& component, const EventArgument& a, const EventPayload& payload = {}) const {
+        call(component, a, payload);
+    }
 };
 
 namespace component_registry_detail {
@@ -98,7 +107,9 @@ public:
         /// The raw form: the operation gets the argument as the template holds it, unchecked.
         Builder& Operation(std::string name, std::function<void(T&, const EventArgument&)> op) {
             type_.operations[std::move(name)] = {
-                [op = std::move(op)](Component& c, const EventArgument& a) { op(static_cast<T&>(c), a); },
+                [op = std::move(op)](Component& c, const EventArgument& a, const EventPayload&) {
+                    op(static_cast<T&>(c), a);
+                },
                 OperationArgument::Any};
             return *this;
         }
@@ -109,11 +120,13 @@ public:
             using A = typename component_registry_detail::LambdaArgument<decltype(&F::operator())>::Type;
             if constexpr (std::is_void_v<A>) {
                 type_.operations[std::move(name)] = {
-                    [op = std::move(op)](Component& c, const EventArgument&) { op(static_cast<T&>(c)); },
+                    [op = std::move(op)](Component& c, const EventArgument&, const EventPayload&) {
+                        op(static_cast<T&>(c));
+                    },
                     OperationArgument::None};
             } else {
                 type_.operations[std::move(name)] = {
-                    [op = std::move(op)](Component& c, const EventArgument& a) {
+                    [op = std::move(op)](Component& c, const EventArgument& a, const EventPayload&) {
                         op(static_cast<T&>(c), OperationArgumentAs<A>(a));
                     },
                     OperationArgumentOf<A>()};
@@ -125,19 +138,43 @@ public:
             requires std::is_base_of_v<U, T>
         Builder& Operation(std::string name, R (U::*method)()) {
             type_.operations[std::move(name)] = {
-                [method](Component& c, const EventArgument&) { (static_cast<T&>(c).*method)(); },
+                [method](Component& c, const EventArgument&, const EventPayload&) { (static_cast<T&>(c).*method)(); },
                 OperationArgument::None};
             return *this;
         }
         /// A member function of one argument, its type deduced; whatever it returns is dropped.
         template <class R, class U, class A>
-            requires std::is_base_of_v<U, T>
+            requires(std::is_base_of_v<U, T> && OperationArgumentType<A>)
         Builder& Operation(std::string name, R (U::*method)(A)) {
             type_.operations[std::move(name)] = {
-                [method](Component& c, const EventArgument& a) {
+                [method](Component& c, const EventArgument& a, const EventPayload&) {
                     (static_cast<T&>(c).*method)(OperationArgumentAs<A>(a));
                 },
                 OperationArgumentOf<A>()};
+            return *this;
+        }
+        /// An operation fed by the collision of the contact that raised the event (no argument).
+        Builder& Operation(std::string name, void (T::*method)(const Collision&)) {
+            type_.operations[name] = {
+                [method, name](Component& c, const EventArgument&, const EventPayload& p) {
+                    if (p.collision)
+                        (static_cast<T&>(c).*method)(*p.collision);
+                    else
+                        ReportMissingPayload(name, "a collision");
+                },
+                OperationArgument::None};
+            return *this;
+        }
+        /// An operation fed by the other collider of the trigger contact that raised the event (no argument).
+        Builder& Operation(std::string name, void (T::*method)(Collider&)) {
+            type_.operations[name] = {
+                [method, name](Component& c, const EventArgument&, const EventPayload& p) {
+                    if (p.collider)
+                        (static_cast<T&>(c).*method)(*p.collider);
+                    else
+                        ReportMissingPayload(name, "a collider");
+                },
+                OperationArgument::None};
             return *this;
         }
         Builder& Base(std::string baseName) {
@@ -159,6 +196,10 @@ public:
     }
 
     const ComponentType* Find(std::string_view name) const;
+    /// Every registered type name, sorted.
+    std::vector<std::string> TypeNames() const;
+    /// Logs that the operation `name` was called by an event that does not carry `what`.
+    static void ReportMissingPayload(std::string_view name, std::string_view what);
     const ComponentType* Find(const Component& component) const;
     /// The operation `method` of the type or one of its registered bases.
     const ComponentType::Operation* FindOperation(const ComponentType& type, std::string_view method) const;

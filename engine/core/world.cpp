@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/owner_scope.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
 #include "engine/core/time_state.h"
@@ -89,6 +90,7 @@ void World::OnComponentEnabledChanged(Component* c) {
     else if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
         Unregister(c);
+        OwnerScope scope(c);
         try {
             c->OnDisable();
         } catch (const std::exception& e) {
@@ -99,6 +101,7 @@ void World::OnComponentEnabledChanged(Component* c) {
 
 void World::ActivateComponent(Component* c) {
     Ref<Component> alive(c);
+    OwnerScope scope(c);
     try {
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -124,6 +127,7 @@ void World::DeactivateComponent(Component* c) {
     if (!c->onEnableCalled_) return;
     c->onEnableCalled_ = false;
     Unregister(c);
+    OwnerScope scope(c);
     try {
         c->OnDisable();
     } catch (const std::exception& e) {
@@ -213,6 +217,7 @@ void World::DestroyImmediate(Node* node) {
 void World::ShutDown(Component* c) {
     c->destroying_ = true;
     routines_->StopAll(c);
+    OwnerScope scope(c);
     try {
         if (c->onEnableCalled_) {
             c->onEnableCalled_ = false;
@@ -288,6 +293,7 @@ void World::CallEach(std::vector<Component*>& list, F&& call) {
         Component* c = list[i];
         if (!c || !c->started_ || c->destroying_ || c->node_->destroying_) continue;
         Component* outer = std::exchange(calling_, c);
+        OwnerScope scope(c);
         try {
             call(c);
         } catch (const std::exception& e) {
@@ -314,6 +320,7 @@ void World::RunStarts() {
         if (c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
         Component* outer = std::exchange(calling_, c);
+        OwnerScope scope(c);
         try {
             c->Start();
         } catch (const std::exception& e) {
