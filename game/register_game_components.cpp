@@ -13,6 +13,7 @@
 #include "game/flow/level_select_parameter_table.h"
 #include "game/flow/register_flow_components.h"
 #include "game/gimmicks/register_gimmick_components.h"
+#include "game/levelscripts/register_level_scripts.h"
 #include "game/player/register_player_components.h"
 #include "game/progress/register_progress_components.h"
 #include "game/progress/register_window_components.h"
@@ -33,6 +34,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterPlayerComponents(registry);
     RegisterGimmickComponents(registry);
     RegisterWindowComponents(registry);
+    RegisterLevelScripts(registry);
 }
 
 void RegisterAllAssetLoaders() {

@@ -64,8 +64,9 @@ bool AutoplayBot::FindTarget(Vec2& screen) const {
         RaycastHit hit;
         const Vec3 toward = at - eye;
         const unsigned mask = ~((1u << 10) | (1u << 12));
-        if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask) && hit.node &&
-            hit.node->GetComponentInParent<Enemy>() != enemy)
+        if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,
+                             QueryTriggerInteraction::Ignore) &&
+            hit.node && hit.node->GetComponentInParent<Enemy>() != enemy)
             continue;
         const float d = Math::Length(toward);
         if (d < best) {

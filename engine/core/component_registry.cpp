@@ -64,3 +64,10 @@ void ComponentRegistry::ReportMissingPayload(std::string_view name, std::string_
     Log::Error("SceneEvent: the operation \"{}\" needs {}; the event that called it carries none", name,
                what);
 }
+
+std::vector<std::string> ComponentRegistry::TypeNames() const {
+    std::vector<std::string> names;
+    names.reserve(byName_.size());
+    for (const auto& [name, type] : byName_) names.push_back(name);
+    return names;
+}

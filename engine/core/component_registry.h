@@ -13,6 +13,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/scene_event.h"
@@ -88,6 +89,8 @@ public:
     }
 
     const ComponentType* Find(std::string_view name) const;
+    /// Every registered type name, sorted.
+    std::vector<std::string> TypeNames() const;
     /// Logs that the operation `name` was called by an event that does not carry `what`.
     static void ReportMissingPayload(std::string_view name, std::string_view what);
     const ComponentType* Find(const Component& component) const;

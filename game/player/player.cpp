@@ -67,7 +67,9 @@ void Player::ManualUpdate() {
         bool hitSomething = false;
         if (mainCamera) {
             const Ray ray = mainCamera->ScreenPointToRay(Vec2(input->pointerDownPos));
-            hitSomething = Physics::SphereCast(ray, kAimRadius, hit, Physics::Infinity, AimMask());
+            // Force-field and capture volumes are triggers: the aim goes through them to what is inside.
+            hitSomething = Physics::SphereCast(ray, kAimRadius, hit, Physics::Infinity, AimMask(),
+                                               QueryTriggerInteraction::Ignore);
         }
         if (hitSomething && hit.collider && hit.collider->node()->Layer() == Layers::StopAim) return;
         if (hitSomething && target) {
