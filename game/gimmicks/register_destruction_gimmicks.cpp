@@ -24,7 +24,7 @@ void RegisterDestructionGimmicks(ComponentRegistry& registry) {
     registry.Register<CommonGimmick>("CommonGimmick");
     registry.Register<DeathTrigger>("DeathTrigger");
     registry.Register<EnemyRemoveTrigger>("EnemyRemoveTrigger");
-    // The contact comes with the event that calls them (a contact event of a CommonGimmick).
+    // Fed by the contact of the event that calls them; a call from any other event is logged.
     registry.Register<RemoveObject>("RemoveObject")
         .Operation("RemoveObjectOnCollision", &RemoveObject::RemoveObjectOnCollision)
         .Operation("RemoveObjectOnTrigger", &RemoveObject::RemoveObjectOnTrigger);
