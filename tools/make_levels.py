@@ -261,7 +261,7 @@ def main():
         write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
     write(os.path.join(ASSETS, "LevelTables", "Standard.txt"), "\n".join(STANDARD) + "\n")
     write(os.path.join(ASSETS, "LevelTables", "Variant.txt"), "\n".join(VARIANT) + "\n")
-    write(os.path.join(ASSETS, "LevelTables", "LevelSelectParameterTable.levelselect.json"),
+    write(os.path.join(ASSETS, "LevelSelect", "LevelSelectParameterTable.levelselect.json"),
           json.dumps({"levels": ["Levels/" + name for name in STANDARD]}, indent=1) + "\n")
 
 
