@@ -109,10 +109,11 @@ int RunApp(const AppOptions& o) {
         }
         w.frames = o.frames;
         w.screenshot = o.screenshot;
+        w.followFocus = !o.autoplay;  // the bot is the player; nobody's mouse to ignore
         long frame = 0;
         const Limits limits{o.frames, o.seconds, o.levels};
         status = RunWindow(session.world(), w, [&] { return !LimitReached(limits, ++frame, levelsEnded); });
     }
-    Prefs::Save();
+    Prefs::Close();
     return status;
 }

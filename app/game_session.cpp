@@ -29,7 +29,8 @@ std::string LevelTableNames(const AppOptions& o) {
     for (const std::string& root : roots) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(root + "/LevelTables", error))
-            if (entry.is_regular_file()) names.push_back(entry.path().stem().string());
+            if (entry.is_regular_file() && entry.path().extension() == ".txt")
+                names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());

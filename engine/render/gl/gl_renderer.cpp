@@ -10,6 +10,7 @@
 #include "engine/core/node.h"
 #include "engine/platform/display.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_debug_lines.h"
 #include "engine/render/gl/gl_program.h"
 #include "engine/render/gl/gl_resources.h"
 #include "engine/render/gl/gl_shaders.h"
@@ -143,6 +144,7 @@ struct GlRenderer::Impl {
     World& world;
     GlResources resources;
     GlProgram lit, shadow, sky, colored, ui;
+    GlDebugLines debugLines;
     LitUniforms litU{};
     SkyUniforms skyU{};
     ColoredUniforms coloredU{};
@@ -208,7 +210,7 @@ bool GlRenderer::Impl::Init(std::string* error) {
         !shadow.Build("shadow", GlShaders::kShadowVertex, GlShaders::kShadowFragment, &why) ||
         !sky.Build("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, &why) ||
         !colored.Build("colored", GlShaders::kColoredVertex, GlShaders::kColoredFragment, &why) ||
-        !ui.Build("ui", GlShaders::kUiVertex, GlShaders::kUiFragment, &why))
+        !ui.Build("ui", GlShaders::kUiVertex, GlShaders::kUiFragment, &why) || !debugLines.Init(&why))
         return fail(why);
 
     auto L = [](const GlProgram& p, const char* n) { return p.Location(n); };
@@ -288,6 +290,7 @@ void GlRenderer::Impl::Release() {
     if (ready) ScreenCapture::SetBackendPresent(false);
     ready = false;
     resources.Release();
+    debugLines.Release();
     for (GlProgram* p : {&lit, &shadow, &sky, &colored, &ui}) p->Destroy();
     for (GLuint* vao : {&emptyVao, &dynVao, &uiVao})
         if (*vao) glDeleteVertexArrays(1, vao);
@@ -497,6 +500,7 @@ void GlRenderer::Impl::RenderCamera(const Camera& cam, GlTarget& target, bool fl
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    debugLines.Draw(world, viewProj);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
 }
