@@ -1,6 +1,7 @@
 // The `fling` executable: the command line (CLI11 lives in this file only), then the game.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,22 @@ CLI::Validator Within(double low, double high, bool lowOpen = false) {
             return {};
         },
         range);
+}
+
+/// A whole number that fits 64 bits unsigned; "-1" would otherwise wrap to the largest value.
+CLI::Validator Unsigned64() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            errno = 0;
+            char* end = nullptr;
+            const bool digits =
+                !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            if (digits) std::strtoull(text.c_str(), &end, 10);
+            if (!digits || errno == ERANGE)
+                return "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+            return {};
+        },
+        "from 0 to 18446744073709551615");
 }
 
 // Larger posed screens or windows only cost memory (20000x40000 pixels took 3 GB) and time.
@@ -93,7 +110,9 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Folder of the save file, prefs and local analytics logs");
     app.add_option("--assets", o.assets, "Asset root folder");
     app.add_option("--extra-assets", o.extraAssets, "Further asset folder searched after --assets (repeatable)");
-    app.add_option("--seed", o.seed, "Seed of every random source")->each([&](const std::string&) { o.seeded = true; });
+    app.add_option("--seed", o.seed, "Seed of every random source")
+        ->check(Unsigned64())
+        ->each([&](const std::string&) { o.seeded = true; });
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
     app.add_option("--screenshot", o.screenshot, "Save the last frame as PNG");
     app.add_option("--scene", o.scene, "Resource path of the scene template");
