@@ -25,9 +25,11 @@ flat out vec4 v_emissionSmoothness;
 void main() {
     vec4 world = a_model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
-    // The cofactor matrix is the inverse transpose up to scale, and the normal is renormalised.
+    // The cofactor matrix is the inverse transpose times the determinant; the normal is
+    // renormalised later, so only the determinant's sign (mirrored parts) needs undoing.
     mat3 m = mat3(a_model);
-    v_normal = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1])) * a_normal;
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    v_normal = cofactor * a_normal * sign(dot(m[0], cofactor[0]));
     // Mesh uvs start at the bottom of an image, textures are stored top row first.
     v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
     v_color = a_color;
