@@ -104,7 +104,13 @@ def banner():
                            {"type": "Animator", "controller": UI + "LevelComplete"},
                            {"type": "LevelComplete", "image": "MainUi/LevelComplete",
                             "animator": "MainUi/LevelComplete"}],
-            "children": [{"name": "Label", "components": [fill(), text("LEVEL COMPLETE!", 92), shadow(5)]}]}
+            # Inside the ribbon's inner frame (5% of its width and 13% of its height in from the
+            # edges), shrinking to fit where a font runs wider.
+            "children": [{"name": "Label",
+                          "components": [rect((0.06, 0.16), (0.94, 0.84), (0, 0)),
+                                         dict(text("LEVEL COMPLETE!", 92), resizeTextForBestFit=True,
+                                              resizeTextMinSize=40, resizeTextMaxSize=92),
+                                         shadow(5)]}]}
 
 
 def finger():
