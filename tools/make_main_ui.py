@@ -45,7 +45,8 @@ def icon_counter(name, sprite):
             "children": [
                 {"name": "Icon", "components": [rect((0, 0.5), (0, 0.5), (110, 110), (60, 0)), image(sprite)]},
                 {"name": "Count", "components": [rect((0, 0), (1, 1), (-130, 0), (65, 0)),
-                                                 text("0", 84, alignment="MiddleLeft"), shadow()]},
+                                                 text("0", 84, alignment="MiddleLeft"), shadow(),
+                                                 {"type": "TextPunch"}]},
             ]}
 
 
@@ -56,7 +57,8 @@ def slot_counter():
         x = (i - (SLOT_DIGITS - 1) / 2) * (width + 8)
         cells.append({"name": "Digit%d" % i,
                       "components": [rect((0.5, 0.5), (0.5, 0.5), (width, 122), (x, 0)), image("SlotCell")],
-                      "children": [{"name": "Text", "components": [fill(), text("0", 80, "#FFE27A")]}]})
+                      "children": [{"name": "Text", "components": [fill(), text("0", 80, "#FFE27A"),
+                                                                   {"type": "TextPunch"}]}]})
     return {"name": "Slot", "active": False, "components": [rect((0.5, 0.5), (0.5, 0.5), (520, 130))],
             "children": cells}
 

@@ -6,6 +6,7 @@
 #include "game/flow/eliminate_rule.h"
 #include "game/flow/just_camera_shake.h"
 #include "game/flow/kill_count.h"
+#include "game/flow/text_punch.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
 #include "game/flow/main_ui.h"
@@ -39,6 +40,7 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
         .Operation("Challenge", &SceneSetting::Challenge);
     registry.Register<MainUi>("MainUi").Operation("HideFingerUi", &MainUi::HideFingerUi);
     registry.Register<KillCount>("KillCount");
+    registry.Register<TextPunch>("TextPunch");
     registry.Register<JustCameraShake>("JustCameraShake");
     registry.Register<CameraShaker>("CameraShaker").Operation("CameraShake", &CameraShaker::CameraShake);
     registry.Register<EffectManager>("EffectManager");
