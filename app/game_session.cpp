@@ -32,6 +32,13 @@ bool GameSession::Configure(const AppOptions& o) {
         std::fprintf(stderr, "fling: asset folder \"%s\" not found (set --assets)\n", Resources::Root().c_str());
         return false;
     }
+    for (const auto& extra : o.extraAssets) {
+        if (!std::filesystem::is_directory(extra)) {
+            std::fprintf(stderr, "fling: asset folder \"%s\" not found (--extra-assets)\n", extra.c_str());
+            return false;
+        }
+        Resources::AddRoot(extra);
+    }
     PlatformSettings platform;
     std::string error;
     if (!o.platformSettingsFile.empty() && !platform.LoadFile(o.platformSettingsFile, &error)) {

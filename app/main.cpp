@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     app.add_option("--frame-time", o.frameTime, "Headless: seconds per frame")->check(CLI::PositiveNumber);
     app.add_option("--data-dir", o.dataDir, "Folder of the save file, prefs and local analytics logs");
     app.add_option("--assets", o.assets, "Asset root folder");
+    app.add_option("--extra-assets", o.extraAssets, "Further asset folder searched after --assets (repeatable)");
     app.add_option("--seed", o.seed, "Seed of every random source")->each([&](const std::string&) { o.seeded = true; });
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
     app.add_option("--screenshot", o.screenshot, "Save the last frame as PNG");

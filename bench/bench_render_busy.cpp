@@ -14,6 +14,7 @@
 #include "app/window/window_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/resources.h"
 #include "engine/core/template.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "game/flow/level.h"
@@ -36,6 +37,7 @@ int main() {
     GameSession session;
     if (!session.Configure(options) || !session.Start(true)) return 1;
     World& world = session.world();
+    Resources::AddRoot(FLING_BENCH_ASSET_DIR);
     Instantiate(world, "Levels/Bench_Busy", session.main().node());
     world.System<AutoplayBot>();
 

@@ -2,10 +2,12 @@
 """Writes the playable level templates (assets/Levels/LevelNN.json), their materials
 (assets/Levels/Materials) and the two level tables (assets/LevelTables/Standard.txt, Variant.txt).
 
-Every level shares one stage: the camera rig at the near end of a long ground, a sun, the player
-rig with its aim marker, and an "Enemies" container; the levels differ in their enemies (pose,
-animation, height), platforms, benches and props, and take turns through a few themes (sky, floor,
-light). Every floor is checked to stand apart from every enemy colour. The order of the standard table is a gentle
+Every level nests one stage template (assets/Prefabs/Stage.json, also written here): the camera
+rig at the near end of a long ground, a sun, the player rig with its aim marker. A level adds its
+rule, its "Enemies" container and whatever else is its own, and may override the stage's fields;
+levels differ in their enemies (pose, animation, height), platforms, benches and props, and take
+turns through a few themes (sky, floor, light; the stage wears the first, the others are overrides),
+each floor checked to stand apart from every enemy colour. The order of the standard table is a gentle
 difficulty ramp: one standing enemy first, then more enemies, heights, seated and posed enemies.
 Run from anywhere: python3 tools/make_levels.py
 """
@@ -155,43 +157,81 @@ THINKING = {ARM.format("Right"): [-60, 0, 20], FOREARM.format("Right", "Right"):
             "Hips/Spine/Chest/Head": [10, 0, 10]}
 
 
-def stage(name, enemies, scenery=(), props=(), rule=None, delay=0.0, ui=None, theme=None):
-    theme = theme or theme_of(name)
-    look = THEMES[theme]
+def camera(theme):
+    return {"type": "Camera", "fieldOfView": 60, "clearFlags": "Skybox", "backgroundColor": THEMES[theme]["sky"][1]}
+
+
+def sun(theme):
+    colour, intensity, _ = THEMES[theme]["sun"]
+    return {"type": "Light", "color": colour, "intensity": intensity}
+
+
+def lighting(theme):
+    sky, ground = THEMES[theme]["ambient"]
+    return {"type": "SceneLighting", "sun": "Sun", "skybox": material("Sky_" + theme), "ambientSkyColor": sky,
+            "ambientGroundColor": ground}
+
+
+def stage_template():
+    """The stage every level nests: camera rig, sun, lighting, ground and the player with its aim marker."""
+    theme = THEME_ORDER[0]
+    return {
+        "name": "Stage",
+        "children": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
+             "components": [camera(theme), {"type": "CameraBrain", "defaultBlend": 0}, {"type": "AudioListener"}]},
+            {"name": "Sun", "rotation": THEMES[theme]["sun"][2], "components": [sun(theme)]},
+            {"name": "Lighting", "components": [lighting(theme)]},
+            box("Ground", [0, -0.5, 10], [16, 1, 34], floor_material(theme)),
+            box("GroundFar", [0, -0.52, 34], [40, 1, 20], floor_material(theme, far=True)),
+            {"name": "Player",
+             "components": [{"type": "Player", "target": "Player/Target", "virtualCamera": "Player/VirtualCamera",
+                             "throwForce": 60}],
+             "children": [
+                 {"name": "VirtualCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
+                  "components": [{"type": "VirtualCamera"}]},
+                 {"template": "Prefabs/Props/Crosshair", "name": "Target"},
+             ]},
+        ]}
+
+
+def theme_overrides(theme):
+    """What a level of `theme` changes in the stage (nothing for the stage's own theme)."""
+    if theme == THEME_ORDER[0]:
+        return {}
+    fields = lambda component: {k: v for k, v in component.items() if k != "type"}
+    return {"Main Camera": {"Camera": fields(camera(theme))},
+            "Sun": {"rotation": THEMES[theme]["sun"][2], "Light": fields(sun(theme))},
+            "Lighting": {"SceneLighting": fields(lighting(theme))},
+            "Ground": {"MeshRenderer": {"materials": [material(floor_material(theme))]}},
+            "GroundFar": {"MeshRenderer": {"materials": [material(floor_material(theme, far=True))]}}}
+
+
+STAGE = "Prefabs/Stage"
+
+
+def stage(name, enemies, scenery=(), props=(), rule=None, delay=0.0, ui=None, overrides=None, theme=None):
+    """A level: the shared stage with this level's rule, scenery, props, enemies and UI added.
+    `overrides` changes the stage's own nodes, keyed by their path in the stage template
+    (for example {"Player": {"Player": {"throwForce": 80}}}); `theme` (default: the level's turn)
+    dresses its sky, floor and light."""
     level_component = {"type": "Level", "player": "Player", "enemyParent": "Enemies",
                        "levelCompleteDelayTime": delay}
     components = [level_component]
     if rule:
         level_component["completeRule"] = "."
         components.append(rule)
-    children = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
-         "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "Skybox",
-                         "backgroundColor": look["sky"][1]},
-                        {"type": "CameraBrain", "defaultBlend": 0},
-                        {"type": "AudioListener"}]},
-        {"name": "Sun", "rotation": look["sun"][2],
-         "components": [{"type": "Light", "color": look["sun"][0], "intensity": look["sun"][1]}]},
-        {"name": "Lighting", "components": [{"type": "SceneLighting", "sun": "Sun", "skybox": material("Sky_" + theme),
-                                             "ambientSkyColor": look["ambient"][0],
-                                             "ambientGroundColor": look["ambient"][1]}]},
-        box("Ground", [0, -0.5, 10], [16, 1, 34], floor_material(theme)),
-        box("GroundFar", [0, -0.52, 34], [40, 1, 20], floor_material(theme, far=True)),
-        {"name": "Player",
-         "components": [{"type": "Player", "target": "Player/Target", "virtualCamera": "Player/VirtualCamera",
-                         "throwForce": 60}],
-         "children": [
-             {"name": "VirtualCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
-              "components": [{"type": "VirtualCamera"}]},
-             {"template": "Prefabs/Props/Crosshair", "name": "Target"},
-         ]},
-    ]
-    children += list(scenery)
-    children += list(props)
+    children = list(scenery) + list(props)
     children.append({"name": "Enemies", "components": [{"type": "EnemyParent"}], "children": list(enemies)})
     if ui:
         children.append(ui)
-    return {"name": name, "components": components, "children": children}
+    overrides = {**theme_overrides(theme or theme_of(name)), **(overrides or {})}
+    level = {"template": STAGE, "name": name}
+    if overrides:
+        level["overrides"] = overrides
+    level["components"] = components
+    level["children"] = children
+    return level
 
 
 def countdown_ui():
@@ -302,6 +342,7 @@ def write(path, text):
 
 def main():
     check_themes()
+    write(os.path.join(ASSETS, STAGE + ".json"), json.dumps(stage_template(), indent=1, ensure_ascii=False) + "\n")
     materials = dict(MATERIALS)
     for theme, look in THEMES.items():
         materials[floor_material(theme)] = look["floor"]
