@@ -9,7 +9,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${1:?usage: make_contact_sheet.sh OUT_DIR [Level ...]}"
 shift
 levels=("$@")
-[ ${#levels[@]} -gt 0 ] || levels=(Level01 Level04 Level08 Level13 Level16)
+[ ${#levels[@]} -gt 0 ] || levels=(Level01 Level06 Level11 Level16 Level13)  # each theme, then the towers
 build="${FLING_BUILD_DIR:-$root/build/release}"
 cmake --build "$build" --target fling_moments >/dev/null
 mkdir -p "$out"
