@@ -21,13 +21,18 @@ def _sub(a, b):
     return [x - y for x, y in zip(a, b)]
 
 
-def grid(rows, segments, point):
-    """`point(u, v)` for u, v in [0, 1] gives a position; normals come from the grid's tangents and
-    triangles are wound clockwise against them."""
+def grid(rows, segments, point, normal=None):
+    """`point(u, v)` for u, v in [0, 1] gives a position; normals come from `normal(u, v)` when
+    given, else from the grid's tangents; triangles are wound clockwise against them."""
     verts = [[point(r / rows, s / segments) for s in range(segments + 1)] for r in range(rows + 1)]
     positions, normals, uvs = [], [], []
     for r in range(rows + 1):
         for s in range(segments + 1):
+            if normal:
+                positions.append(verts[r][s])
+                normals.append(_normalize(normal(r / rows, s / segments)))
+                uvs.append([s / segments, r / rows])
+                continue
             # Central differences on the grid; at the poles the ring around gives the direction.
             up = verts[min(r + 1, rows)][s]
             down = verts[max(r - 1, 0)][s]
@@ -85,7 +90,15 @@ def superellipsoid(size, roundness=0.35, rows=16, segments=24):
                 hy * _signed_pow(st, roundness),
                 hz * _signed_pow(ct, roundness) * _signed_pow(math.sin(phi), roundness)]
 
-    return grid(rows, segments, point)
+    def normal(u, v):
+        # The surface's own normal: its flat faces would give grid differences of almost nothing.
+        theta = math.pi * u - math.pi / 2
+        phi = 2 * math.pi * v
+        ct, st, e = math.cos(theta), math.sin(theta), 2 - roundness
+        return [_signed_pow(ct, e) * _signed_pow(math.cos(phi), e) / hx, _signed_pow(st, e) / hy,
+                _signed_pow(ct, e) * _signed_pow(math.sin(phi), e) / hz]
+
+    return grid(rows, segments, point, normal)
 
 
 def tube(length, radius, profile=lambda t: 1.0, bend=0.0, flatten=1.0, rows=20, segments=16):
@@ -114,14 +127,16 @@ def tube(length, radius, profile=lambda t: 1.0, bend=0.0, flatten=1.0, rows=20, 
 
 
 def hose(ridges=12, depth=0.08, rows=96, segments=24):
-    """The arm: a unit-diameter tube along y from -1 to 1 (as the cylinder primitive, so the arm
-    stretch can scale it) with rounded ridges, and a cuff at each end."""
+    """The arm: a unit-diameter tube along y from -1 (shoulder) to 1 (hand), as the cylinder
+    primitive, so the arm stretch can scale it; rounded ridges, a cuff at the shoulder, and a
+    narrower wrist that stays inside the palm it ends in."""
 
     def point(u, v):
         y = -1 + 2 * u
         ridge = 0.5 + 0.5 * math.cos(2 * math.pi * ridges * u)
-        cuff = max(0.0, 1 - min(u, 1 - u) / 0.06)
-        r = 0.5 * (1 - depth * ridge) + 0.06 * cuff
+        cuff = max(0.0, 1 - u / 0.06)
+        wrist = max(0.0, 1 - (1 - u) / 0.1)
+        r = (0.5 * (1 - depth * ridge) + 0.06 * cuff) * (1 - 0.4 * wrist)
         # Close the ends with a rounded rim.
         end = min(u, 1 - u) * rows
         if end < 1:

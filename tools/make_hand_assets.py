@@ -40,7 +40,7 @@ MESHES = {
     "Trunk": lambda: hand_meshes.tube(0.34, 0.07, profile=lambda t: 1.0 - 0.45 * t, bend=1.1),
     "Tooth": lambda: hand_meshes.tube(0.07, 0.03, profile=lambda t: 1.0 - 0.7 * t),
     "Bean": lambda: hand_meshes.tube(0.06, 0.036),
-    "Arm": lambda: hand_meshes.hose(ridges=18, depth=0.2),
+    "Arm": lambda: hand_meshes.hose(ridges=16, depth=0.14),
 }
 
 
