@@ -114,13 +114,14 @@ void Material::CopyPropertiesFrom(const Material& other) {
 
 const MaterialDrawParams& Material::DrawParams() const {
     if (!drawParamsStale_ && drawParamsShader_ == shader) return drawParams_;
+    const float cull = GetFloat("_Cull");
     drawParams_ = {.baseColor = GetColor("_BaseColor"),
                    .emission = GetColor("_EmissionColor"),
                    .smoothness = std::clamp(GetFloat("_Smoothness"), 0.0f, 1.0f),
                    .lit = shader == "Lit",
                    .transparent = GetFloat("_Surface") >= 0.5f,
                    .additive = GetFloat("_Blend") >= 0.5f,
-                   .cull = GetFloat("_Cull") < 0.5f ? 0 : GetFloat("_Cull") < 1.5f ? 1 : 2,
+                   .cull = cull < 0.5f ? 0 : (cull < 1.5f ? 1 : 2),
                    .mainTexture = GetTexture("_MainTex").get()};
     drawParamsShader_ = shader;
     drawParamsStale_ = false;

@@ -6,11 +6,11 @@
 #include "game/flow/eliminate_rule.h"
 #include "game/flow/just_camera_shake.h"
 #include "game/flow/kill_count.h"
-#include "game/flow/text_punch.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
 #include "game/flow/main_ui.h"
 #include "game/flow/scene_setting.h"
+#include "game/flow/text_punch.h"
 #include "game/flow/time_limit_rule.h"
 #include "game/flow/time_limit_ui.h"
 

@@ -49,8 +49,9 @@ protected:
 
 TEST_P(UiFit, EveryShownTextStaysInItsBoxAndTheFrameRateLeavesTheMenuReadable) {
     const auto [width, height] = GetParam();
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("fling_ui_fit_" + std::to_string(width) + "x" + std::to_string(height));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() /
+        ("fling_ui_fit_" + std::to_string(width) + "x" + std::to_string(height));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     Log::SetEcho(false);
@@ -101,14 +102,16 @@ TEST_P(UiFit, EveryShownTextStaysInItsBoxAndTheFrameRateLeavesTheMenuReadable) {
     for (Text* text : world.FindObjectsOfType<Text>()) {
         if (!text->IsActiveAndEnabled() || text->Generator().Quads().empty()) continue;
         if (!text->node()->GetComponentInParent<Zenlo::DebugMenuBase>()) continue;
-        EXPECT_FALSE(Overlap(overlay, CanvasGlyphBounds(*text))) << "the frame rate covers \"" << text->text << "\"";
+        EXPECT_FALSE(Overlap(overlay, CanvasGlyphBounds(*text)))
+            << "the frame rate covers \"" << text->text << "\"";
     }
     std::filesystem::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, UiFit,
-                         ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2340}, std::pair{1080, 2520},
-                                           std::pair{1536, 2048}),
+                         ::testing::Values(std::pair{1080, 1920}, std::pair{1080, 2340},
+                                           std::pair{1080, 2520}, std::pair{1536, 2048}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });

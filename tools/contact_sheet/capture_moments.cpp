@@ -33,12 +33,17 @@ int main(int argc, char** argv) {
     bool handWindow = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--level" && i + 1 < argc) level = argv[++i];
-        else if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--assets" && i + 1 < argc) assets = argv[++i];
-        else if (a == "--hand-window") handWindow = true;
+        if (a == "--level" && i + 1 < argc)
+            level = argv[++i];
+        else if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--assets" && i + 1 < argc)
+            assets = argv[++i];
+        else if (a == "--hand-window")
+            handWindow = true;
         else {
-            std::fprintf(stderr, "usage: fling_moments --level NAME --out DIR [--hand-window] [--assets DIR]\n");
+            std::fprintf(stderr,
+                         "usage: fling_moments --level NAME --out DIR [--hand-window] [--assets DIR]\n");
             return 2;
         }
     }
@@ -99,7 +104,8 @@ int main(int argc, char** argv) {
             if (throwFrames >= 0 && ++throwFrames == kThrowFrames) shoot(Throw);
             if (lv->Completed()) shoot(Complete);
         }
-        if (handWindow && taken[Complete] && handWindowFrame < 0 && lastShot < frame && main.selectHandButton) {
+        if (handWindow && taken[Complete] && handWindowFrame < 0 && lastShot < frame &&
+            main.selectHandButton) {
             main.selectHandButton->justClicked = true;
             handWindowFrame = frame;
         }

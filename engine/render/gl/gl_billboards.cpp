@@ -52,7 +52,8 @@ void GlSetBlend(const Material* m) {
 }
 
 bool GlBillboards::Init(std::string* error) {
-    if (!program_.Build("colored", GlShaders::kColoredVertex, GlShaders::kColoredFragment, error)) return false;
+    if (!program_.Build("colored", GlShaders::kColoredVertex, GlShaders::kColoredFragment, error))
+        return false;
     viewProj_ = program_.Location("u_viewProj");
     baseColor_ = program_.Location("u_baseColor");
     program_.Use();
@@ -167,7 +168,8 @@ int GlBillboards::Draw(const Material* m, GLuint texture, const GlBillboardView&
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(),
                  GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_INT, nullptr);

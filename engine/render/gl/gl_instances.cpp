@@ -11,7 +11,8 @@ bool GlBatchKey::operator<(const GlBatchKey& o) const {
 }
 
 bool GlInstances::SameState(const GlBatchKey& a, const GlBatchKey& b) {
-    return a.lit == b.lit && a.texture == b.texture && a.cull == b.cull && a.receiveShadows == b.receiveShadows;
+    return a.lit == b.lit && a.texture == b.texture && a.cull == b.cull &&
+           a.receiveShadows == b.receiveShadows;
 }
 
 void GlInstances::Create() {
@@ -35,7 +36,8 @@ void GlInstances::Add(const GlBatchKey& key, const GlInstance& instance) {
 }
 
 void GlInstances::SortAndUpload() {
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.key < b.key; });
     sorted_.clear();
     for (const Item& item : items_) sorted_.push_back(instances_[item.instance]);
     Upload(sorted_.data(), sorted_.size());

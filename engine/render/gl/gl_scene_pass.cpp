@@ -38,15 +38,16 @@ bool GlScenePass::Init(std::string* error) {
         !sky_.Build("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) || !billboards_.Init(error))
         return false;
     auto L = [](const GlProgram& p, const char* n) { return p.Location(n); };
-    litU_ = {L(lit_, "u_viewProj"),     L(lit_, "u_unlit"),         L(lit_, "u_ambientSky"),
+    litU_ = {L(lit_, "u_viewProj"),      L(lit_, "u_unlit"),        L(lit_, "u_ambientSky"),
              L(lit_, "u_ambientGround"), L(lit_, "u_reflection"),   L(lit_, "u_lightCount"),
              L(lit_, "u_lightDir"),      L(lit_, "u_lightColor"),   L(lit_, "u_cameraPos"),
              L(lit_, "u_cameraForward"), L(lit_, "u_shadowOn"),     L(lit_, "u_softShadows"),
              L(lit_, "u_shadowMatrix"),  L(lit_, "u_cascadeFar"),   L(lit_, "u_normalBias"),
              L(lit_, "u_depthBias"),     L(lit_, "u_cascadeCount"), L(lit_, "u_shadowStrength"),
              L(lit_, "u_shadowTexel")};
-    skyU_ = {L(sky_, "u_invViewProj"),  L(sky_, "u_cameraPos"),   L(sky_, "u_tint"),      L(sky_, "u_skyColor"),
-             L(sky_, "u_horizonColor"), L(sky_, "u_groundColor"), L(sky_, "u_hasTexture")};
+    skyU_ = {L(sky_, "u_invViewProj"), L(sky_, "u_cameraPos"),    L(sky_, "u_tint"),
+             L(sky_, "u_skyColor"),    L(sky_, "u_horizonColor"), L(sky_, "u_groundColor"),
+             L(sky_, "u_hasTexture")};
     // Samplers: unit 0 the material's texture, unit 1 the shadow atlas.
     lit_.Use();
     glUniform1i(L(lit_, "u_mainTex"), 0);
@@ -89,8 +90,8 @@ void GlScenePass::BindState(const GlBatchKey& key) {
     }
 }
 
-void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam, GlTarget& target, bool flipY,
-                         const GlShadowPass& shadows, bool shadowsOn, Counts& counts) {
+void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam, GlTarget& target,
+                         bool flipY, const GlShadowPass& shadows, bool shadowsOn, Counts& counts) {
     resources_ = &resources;
     shadowsOn_ = shadowsOn;
     const Mat4 view = cam.WorldToCameraMatrix();
@@ -145,7 +146,8 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
             const GlMesh* gm = resources.MeshFor(part.mesh);
             if (!gm) continue;
             for (size_t s = 0; s < gm->submeshes.size(); ++s) {
-                const Material* m = r->DrawnMaterial(part.materialIndex >= 0 ? size_t(part.materialIndex) : s);
+                const Material* m =
+                    r->DrawnMaterial(part.materialIndex >= 0 ? size_t(part.materialIndex) : s);
                 if (!m) m = &defaultMaterial_;
                 const MaterialDrawParams& p = m->DrawParams();
                 const GlBatchKey key{.mesh = gm,
@@ -171,7 +173,8 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
 
     for (const ParticleSystem* ps : renderScene.ParticleSystems()) {
         if (ps->ParticleCount() == 0 || !(uint32_t(cam.cullingMask) & (1u << ps->node()->Layer()))) continue;
-        transparent_.push_back({depthOf(ps->node()->Position()), Transparent::Particles, ps, {}, {}, nullptr});
+        transparent_.push_back(
+            {depthOf(ps->node()->Position()), Transparent::Particles, ps, {}, {}, nullptr});
     }
     for (const TrailRenderer* t : renderScene.Trails()) {
         if (t->Points().empty() || !(uint32_t(cam.cullingMask) & (1u << t->node()->Layer()))) continue;
@@ -192,8 +195,8 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
                 ++counts.drawCalls;
                 break;
             case Transparent::Particles:
-                counts.drawCalls += billboards_.DrawParticles(*static_cast<const ParticleSystem*>(item.object), view_,
-                                                              resources, counts.particles);
+                counts.drawCalls += billboards_.DrawParticles(
+                    *static_cast<const ParticleSystem*>(item.object), view_, resources, counts.particles);
                 break;
             case Transparent::Trail:
                 counts.drawCalls +=
@@ -219,9 +222,9 @@ void GlScenePass::SetCamera(World& world, const Material* skyMaterial, const GlS
     glUniform3fv(litU_.ambientSky, 1, glm::value_ptr(skyAmbient));
     glUniform3fv(litU_.ambientGround, 1, glm::value_ptr(groundAmbient));
     // Smooth surfaces mirror the sky's horizon.
-    const Vec3 horizon = skyMaterial ? Rgb(skyMaterial->GetColor("_HorizonColor")) *
-                                           Rgb(skyMaterial->GetColor("_Tint")) * 2.0f
-                                     : Rgb(settings.ambientSkyColor);
+    const Vec3 horizon =
+        skyMaterial ? Rgb(skyMaterial->GetColor("_HorizonColor")) * Rgb(skyMaterial->GetColor("_Tint")) * 2.0f
+                    : Rgb(settings.ambientSkyColor);
     const Vec3 reflection = horizon * Math::Clamp01(settings.reflectionIntensity);
     glUniform3fv(litU_.reflection, 1, glm::value_ptr(reflection));
 

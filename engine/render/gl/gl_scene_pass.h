@@ -52,9 +52,9 @@ private:
 
     GlProgram lit_, sky_;
     struct {
-        GLint viewProj, unlit, ambientSky, ambientGround, reflection, lightCount, lightDir, lightColor, cameraPos,
-            cameraForward, shadowOn, softShadows, shadowMatrix, cascadeFar, normalBias, depthBias, cascadeCount,
-            shadowStrength, shadowTexel;
+        GLint viewProj, unlit, ambientSky, ambientGround, reflection, lightCount, lightDir, lightColor,
+            cameraPos, cameraForward, shadowOn, softShadows, shadowMatrix, cascadeFar, normalBias, depthBias,
+            cascadeCount, shadowStrength, shadowTexel;
     } litU_{};
     struct {
         GLint invViewProj, cameraPos, tint, skyColor, horizonColor, groundColor, hasTexture;

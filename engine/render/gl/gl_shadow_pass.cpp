@@ -40,8 +40,8 @@ bool GlShadowPass::EnsureAtlas() {
     width_ = layout_.atlasWidth;
     height_ = layout_.atlasHeight;
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, width_, height_, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -85,8 +85,8 @@ bool GlShadowPass::Render(World& world, GlResources& resources, const Camera& ca
     if (!any) return false;
 
     const int resolution = Math::Clamp(int(quality->mainLightShadowmapResolution), 64, maxTextureSize);
-    layout_ = FitShadowCascades(camera, mainLight_->Direction(), quality->shadowCascades, quality->shadowDistance,
-                                resolution, casters);
+    layout_ = FitShadowCascades(camera, mainLight_->Direction(), quality->shadowCascades,
+                                quality->shadowDistance, resolution, casters);
     if (!EnsureAtlas()) return false;
 
     // The atlas must not stay bound for sampling while it is drawn into.
@@ -120,11 +120,13 @@ bool GlShadowPass::Render(World& world, GlResources& resources, const Camera& ca
                     !lightFrustum.Visible(TransformBounds(part.mesh->LocalBounds(), part.localToWorld)))
                     continue;
                 for (size_t s = 0; s < gm->submeshes.size(); ++s) {
-                    const Material* m = r->DrawnMaterial(part.materialIndex >= 0 ? size_t(part.materialIndex) : s);
+                    const Material* m =
+                        r->DrawnMaterial(part.materialIndex >= 0 ? size_t(part.materialIndex) : s);
                     if (m && m->IsTransparent()) continue;
                     // Depth only: every caster of one mesh range shares a draw.
-                    instances_.Add({.mesh = gm, .first = gm->submeshes[s].first, .count = gm->submeshes[s].count},
-                                   {.model = part.localToWorld});
+                    instances_.Add(
+                        {.mesh = gm, .first = gm->submeshes[s].first, .count = gm->submeshes[s].count},
+                        {.model = part.localToWorld});
                 }
             }
         }

@@ -19,7 +19,8 @@ public:
 
     /// Draws the atlas for `camera`; false (and nothing drawn) when the main light casts no
     /// shadow or nothing casts one. `drawCalls` grows by the draws made.
-    bool Render(World& world, GlResources& resources, const Camera& camera, int maxTextureSize, int& drawCalls);
+    bool Render(World& world, GlResources& resources, const Camera& camera, int maxTextureSize,
+                int& drawCalls);
 
     const ShadowLayout& Layout() const { return layout_; }
     GLuint Texture() const { return texture_; }

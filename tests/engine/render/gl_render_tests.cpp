@@ -231,7 +231,8 @@ TEST_F(GlRender, RepeatedMeshesShareDrawsAndKeepTheirOwnColours) {
     EXPECT_LE(stats.drawCalls, 5);
     EXPECT_LE(stats.shadowDrawCalls, 4 * std::max(1, stats.shadowCascades));
     for (int i : {1, 2, 3, 4, 7, 8, 9, 10})  // the two near rows, in view
-        EXPECT_TRUE(Dominant(pic.At(Pixel(*s.camera, centres[i] + Vec3(0, 0.15f, -0.15f))), i % 3)) << "cube " << i;
+        EXPECT_TRUE(Dominant(pic.At(Pixel(*s.camera, centres[i] + Vec3(0, 0.15f, -0.15f))), i % 3))
+            << "cube " << i;
 }
 
 TEST_F(GlRender, AParticleAtTheLensCoversLittleOfTheViewAndFades) {
