@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
-#include "engine/render/gl/gl_resources.h"
-
 bool GlBatchKey::operator<(const GlBatchKey& o) const {
-    return std::tie(lit, texture, cull, receiveShadows, mesh, first, count) <
-           std::tie(o.lit, o.texture, o.cull, o.receiveShadows, o.mesh, o.first, o.count);
+    return std::tie(lit, texture, cull, receiveShadows, vao, first, count) <
+           std::tie(o.lit, o.texture, o.cull, o.receiveShadows, o.vao, o.first, o.count);
 }
 
 bool GlInstances::SameState(const GlBatchKey& a, const GlBatchKey& b) {
@@ -59,7 +57,7 @@ void GlInstances::Upload(const GlInstance* data, size_t count) {
 }
 
 void GlInstances::Draw(const GlBatchKey& key, size_t firstInstance, size_t instanceCount) {
-    glBindVertexArray(key.mesh->vao);
+    glBindVertexArray(key.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const uintptr_t base = firstInstance * sizeof(GlInstance);
     for (GLuint i = 0; i < 6; ++i) {

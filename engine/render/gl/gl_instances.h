@@ -10,8 +10,6 @@
 
 #include "engine/math/math.h"
 
-struct GlMesh;
-
 /// Per-instance data as uploaded: the model matrix, the colour, emission rgb and smoothness.
 struct GlInstance {
     Mat4 model{1.0f};
@@ -24,7 +22,8 @@ inline constexpr GLuint kInstanceLocation = 3;  // model: 3...6, colour: 7, emis
 
 /// What a run of instances shares: the mesh range and the material state the pass binds.
 struct GlBatchKey {
-    const GlMesh* mesh = nullptr;
+    /// The mesh's vertex array: its name stays valid while GlResources gains meshes mid-pass.
+    GLuint vao = 0;
     uint32_t first = 0, count = 0;
     GLuint texture = 0;
     uint8_t lit = 1, cull = 2, receiveShadows = 1;

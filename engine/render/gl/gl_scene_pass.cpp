@@ -150,7 +150,7 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
                     r->DrawnMaterial(part.materialIndex >= 0 ? size_t(part.materialIndex) : s);
                 if (!m) m = &defaultMaterial_;
                 const MaterialDrawParams& p = m->DrawParams();
-                const GlBatchKey key{.mesh = gm,
+                const GlBatchKey key{.vao = gm->vao,
                                      .first = gm->submeshes[s].first,
                                      .count = gm->submeshes[s].count,
                                      .texture = resources.TextureName(p.mainTexture, whiteTex_),

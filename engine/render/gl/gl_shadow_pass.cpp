@@ -125,7 +125,7 @@ bool GlShadowPass::Render(World& world, GlResources& resources, const Camera& ca
                     if (m && m->IsTransparent()) continue;
                     // Depth only: every caster of one mesh range shares a draw.
                     instances_.Add(
-                        {.mesh = gm, .first = gm->submeshes[s].first, .count = gm->submeshes[s].count},
+                        {.vao = gm->vao, .first = gm->submeshes[s].first, .count = gm->submeshes[s].count},
                         {.model = part.localToWorld});
                 }
             }
