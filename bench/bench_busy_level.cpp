@@ -1,4 +1,5 @@
-// The whole game on a busy level (Levels/Bench_Busy: 20 enemies, 20 props, the bot playing) for
+// The whole game on a busy level (Levels/Bench_Busy: 20 enemies, 20 props, two barrels that blow up
+// and a vase that shatters once a chosen enemy is thrown mid-run, the bot playing) for
 // 3,000 headless frames, against Bullet alone stepping a plain copy of the same bodies, shapes and
 // joints in the same run. The copy replays what the game moved by hand (kinematic and frozen
 // bodies, layer changes) frame by frame, so both step the same scene; only Bullet's own step is

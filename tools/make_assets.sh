@@ -31,13 +31,18 @@ step() {
 
 # Clips and the enemy come before the levels that place enemies; the demo level copies Level01.
 step tools/make_animations.py python3 tools/make_animations.py
+step tools/make_reaction_effects.py python3 tools/make_reaction_effects.py
 step tools/make_enemy_prefab.py python3 tools/make_enemy_prefab.py
 step tools/make_hand_assets.py python3 tools/make_hand_assets.py
 step tools/make_levels.py python3 tools/make_levels.py
+step tools/make_gimmick_levels.py python3 tools/make_gimmick_levels.py
+step tools/make_force_motion_levels.py python3 tools/make_force_motion_levels.py
 step tools/make_demo_level.py python3 tools/make_demo_level.py
 step tools/make_ui_images.py python3 tools/make_ui_images.py
 step tools/make_main_ui.py python3 tools/make_main_ui.py
 step tools/make_sounds.py python3 tools/make_sounds.py
+# Debian's own python3 has python3-fonttools.
+step tools/make_cjk_font.py /usr/bin/python3 tools/make_cjk_font.py
 step tools/debug_font/make_debug_font.sh bash tools/debug_font/make_debug_font.sh
 find assets/HandImages/Big -type f -name "*.png" -printf "%p\ttools/hand_images/render_hand_images.sh\n" >>"$entries"
 

@@ -328,7 +328,11 @@ def levels():
     return L
 
 
-STANDARD = ["Level%02d" % i for i in range(1, 17)]
+# The levels of make_gimmick_levels.py, each built around one contact, destruction or reaction mechanism.
+GIMMICK_LEVELS = ["Level%02d" % i for i in range(17, 25)]
+# The levels of make_force_motion_levels.py, each built around one force, spawn or motion mechanism.
+FORCE_AND_MOTION_LEVELS = ["Level%02d" % i for i in range(25, 33)]
+STANDARD = ["Level%02d" % i for i in range(1, 17)] + GIMMICK_LEVELS + FORCE_AND_MOTION_LEVELS
 # The alternative ramp: the time-limit level and the first tower come earlier.
 VARIANT = ["Level01", "Level02", "Level04", "Level03", "Level08", "Level05", "Level06", "Level09",
            "Level07", "Level11", "Level10", "Level12", "Level13", "Level15", "Level14", "Level16"]
@@ -359,6 +363,8 @@ def main():
         write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
     write(os.path.join(ASSETS, "LevelTables", "Standard.txt"), "\n".join(STANDARD) + "\n")
     write(os.path.join(ASSETS, "LevelTables", "Variant.txt"), "\n".join(VARIANT) + "\n")
+    write(os.path.join(ASSETS, "LevelTables", "LevelSelectParameterTable.levelselect.json"),
+          json.dumps({"levels": ["Levels/" + name for name in STANDARD]}, indent=1) + "\n")
 
 
 if __name__ == "__main__":

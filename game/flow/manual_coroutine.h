@@ -6,11 +6,16 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
+
+class Component;
 
 class ManualCoroutine {
 public:
-    explicit ManualCoroutine(Routine routine);
+    /// With an `owner`, the routine's code runs as that component's (what it starts dies with it)
+    /// and ends once the owner is destroyed.
+    explicit ManualCoroutine(Routine routine, Component* owner = nullptr);
 
     /// One step; false once the whole stack has finished. A routine that throws is logged and ends
     /// the stack.
@@ -29,4 +34,6 @@ public:
 private:
     /// Bottom: the routine given to the constructor; top: the one being stepped.
     std::vector<Routine> _coroutines;
+    Ref<Component> owner_;
+    bool hasOwner_ = false;
 };

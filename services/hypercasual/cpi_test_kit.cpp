@@ -1,6 +1,7 @@
 #include "services/hypercasual/cpi_test_kit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/fields.h"
 #include "engine/core/json_record.h"
@@ -47,14 +48,22 @@ void CpiTestKit::ManualStart() {
         else
             Log::Exception("CpiTestKit: the stored SaveData does not parse (" + error + ")");
     }
-    const bool firstOpen = !saveData_;
-    if (firstOpen) {
+    // The record is saved at once, but the first open counts as reported only once its event has
+    // left the sink: a run killed before that reports it at the next start.
+    if (!saveData_) {
         saveData_ = std::make_unique<SaveData>();
+        Prefs::SetInt(FirstOpenPendingKey, 1);
         Save();
     }
+    const bool firstOpen = Prefs::HasKey(FirstOpenPendingKey);
     state_ = State::Ready;
     analytics_ = std::make_shared<Analytics>(adjust.Get());
     analytics_->Initialize(firstOpen);
+    if (firstOpen)
+        analytics_->WhenLastEventHandedOn([] {
+            Prefs::DeleteKey(FirstOpenPendingKey);
+            Prefs::Save();
+        });
     if (AdjustWrapper* wrapper = adjust.Get()) wrapper->ManualStart();
 }
 
@@ -94,7 +103,8 @@ void CpiTestKit::OnLevelEnd(bool justLooped) {
         analytics_->AddEvent(Analytics::EventType::LevelEnd,
                              {Analytics::Param("level_index", saveData_->levelIndex),
                               Analytics::Param("total_play_time", saveData_->totalPlayTime)});
-    saveData_->levelIndex += 1;
+    // The stored count comes from a file: it stays at its largest value instead of wrapping.
+    if (saveData_->levelIndex < std::numeric_limits<int32_t>::max()) saveData_->levelIndex += 1;
     Save();
 }
 

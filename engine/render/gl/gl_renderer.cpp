@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/display.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/gl_debug_lines.h"
 #include "engine/render/gl/gl_overlay_pass.h"
 #include "engine/render/gl/gl_resources.h"
 #include "engine/render/gl/gl_scene_pass.h"
@@ -29,6 +30,7 @@ struct GlRenderer::Impl {
     GlShadowPass shadows;
     GlScenePass scenePass;
     GlOverlayPass overlays;
+    GlDebugLines debugLines;
     GlTarget scene, output;
     int outW = 540, outH = 960;
     int maxTargetSize = 4096, maxTextureSize = 4096;
@@ -56,7 +58,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
         return fail("OpenGL 3.3 core or OpenGL ES 3.0 is needed, the context has " +
                     std::to_string(version / 10) + "." + std::to_string(version % 10));
     std::string why;
-    if (!shadows.Init(&why) || !scenePass.Init(&why) || !overlays.Init(&why)) return fail(why);
+    if (!shadows.Init(&why) || !scenePass.Init(&why) || !overlays.Init(&why) || !debugLines.Init(&why))
+        return fail(why);
     glUseProgram(0);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxTargetSize);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
@@ -74,6 +77,7 @@ void GlRenderer::Impl::Release() {
     shadows.Release();
     scenePass.Release();
     overlays.Release();
+    debugLines.Release();
     scene.Destroy();
     output.Destroy();
 }
@@ -166,6 +170,8 @@ void GlRenderer::Impl::RenderCamera(const Camera& cam, GlTarget& target, bool fl
     if (shadowsOn) stats.shadowCascades = shadows.Layout().count;
     GlScenePass::Counts counts;
     scenePass.Render(world, resources, cam, target, flipY, shadows, shadowsOn, counts);
+    // Over the finished picture of this camera, still depth-tested against it.
+    debugLines.Draw(world, scenePass.ViewProj());
     stats.drawCalls += counts.drawCalls;
     stats.particles += counts.particles;
 }

@@ -33,6 +33,8 @@ public:
     /// atlas drawn for this camera, or none when `shadowsOn` is false.
     void Render(World& world, GlResources& resources, const Camera& camera, GlTarget& target, bool flipY,
                 const GlShadowPass& shadows, bool shadowsOn, Counts& counts);
+    /// The view-projection of the camera drawn last.
+    const Mat4& ViewProj() const { return view_.viewProj; }
 
 private:
     /// Something drawn after the opaque pass, far to near.

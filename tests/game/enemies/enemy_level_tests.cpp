@@ -88,9 +88,12 @@ protected:
             if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight())
                 continue;
             RaycastHit hit;
-            const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed));
+            // Dead bodies (frozen in the air by a blue reaction, say) do not hide a target: the hand
+            // takes them along or pushes them aside.
+            const unsigned mask =
+                ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
             if (Physics::Raycast(eye, Math::Normalized(at - eye), hit, Math::Distance(at, eye) + 0.5f,
-                                 mask) &&
+                                 mask, QueryTriggerInteraction::Ignore) &&
                 hit.node && hit.node->GetComponentInParent<Enemy>() != enemy.Get())
                 continue;
             if (Math::Distance(at, eye) < best) {
