@@ -12,6 +12,7 @@
 
 #include "app/game_app.h"
 #include "app/level_checker.h"
+#include "app/schema_command.h"
 
 namespace {
 std::string Number(double v) {
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
     app.add_option("--screenshot", o.screenshot, "Save the last frame as PNG");
     app.add_option("--scene", o.scene, "Resource path of the scene template");
+    app.add_flag("--watch", o.watch, "With --scene Levels/X: reload the level whenever a template file is saved");
     app.add_option("--interstitial-interval", o.interstitialInterval, "Seconds of play between interstitials")
         ->check(Within(0, 86400));
     app.add_option("--skin", o.skin, "Hand collection configuration, e.g. v024_On_02_Oct (all twelve hands)")
@@ -133,6 +135,9 @@ int main(int argc, char** argv) {
     CLI::App* checkLevels = app.add_subcommand("check-levels", "Let the bot play every level of a table headlessly");
     checkLevels->add_option("--budget", check.budget, "Simulated seconds per level")->check(Within(0, 3600, true));
     checkLevels->add_option("--jobs", check.jobs, "Levels played at once (0: one per core)")->check(Within(0, 1024));
+    std::string schemaFile;
+    CLI::App* schema = app.add_subcommand("schema", "Write the JSON Schema of template files (for editors)");
+    schema->add_option("--out", schemaFile, "File to write (default: standard output)");
     CLI11_PARSE(app, argc, argv);
 
     if (!display.empty()) {
@@ -142,5 +147,6 @@ int main(int argc, char** argv) {
         }
     }
     if (*checkLevels) return CheckLevels(o, check);
+    if (*schema) return WriteSchema(schemaFile);
     return RunApp(o);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the levels built around the vehicles, the suction cup, the crystals and the small helpers
 (assets/Levels/Level69.json to Level80.json), their materials (assets/Levels/Materials), the cup and
-crystal templates (assets/Prefabs/Vehicles) and the fighter's animator controller
+crystal templates and the stage with the cup dispenser (assets/Prefabs/Vehicles) and the fighter's animator controller
 (assets/Animations/Controllers/Fighter.controller.json). The stage and the enemy, platform and prop
 helpers come from make_levels.py, which also lists these levels in the standard table.
 
@@ -212,15 +212,20 @@ def cat(name, position):
                          part("Tail", [0, 0.3, -0.32], [0.06, 0.3, 0.06], "Box", "Body")]}
 
 
-def dispenser_stage(name, enemies, scenery):
-    """A level whose stage carries the suction-cup dispenser on the player's rig."""
-    level = stage(name, enemies, scenery=scenery)
+def cup_stage_template():
+    """The shared stage with the suction-cup dispenser on the player's rig."""
     rig = stage_template()
     player = next(n for n in rig["children"] if n["name"] == "Player")
     player["children"].append({"name": "CupDispenser",
                                "components": [{"type": "RubberCupManager", "prefab": VEHICLES + "RubberCup"}]})
-    del level["template"]
-    level["children"] = rig["children"] + level["children"]
+    rig["name"] = "CupStage"
+    return rig
+
+
+def dispenser_stage(name, enemies, scenery):
+    """A level on the stage that carries the suction-cup dispenser."""
+    level = stage(name, enemies, scenery=scenery)
+    level["template"] = VEHICLES + "CupStage"
     return level
 
 
@@ -352,6 +357,8 @@ def main():
               json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
                           "floats": {"_Smoothness": 0.25}}) + "\n")
     write(os.path.join(ASSETS, VEHICLES + "RubberCup.json"), json.dumps(cup_template(), indent=1) + "\n")
+    write(os.path.join(ASSETS, VEHICLES + "CupStage.json"),
+          json.dumps(cup_stage_template(), indent=1, ensure_ascii=False) + "\n")
     write(os.path.join(ASSETS, VEHICLES + "Crystal.json"), json.dumps(crystal_template(), indent=1) + "\n")
     write(os.path.join(ASSETS, "Animations", "Controllers", "Fighter.controller.json"),
           json.dumps(FIGHTER_CONTROLLER, indent=1) + "\n")

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/engine_state.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/camera.h"
 #include "game/enemies/enemy.h"
@@ -22,8 +23,8 @@
 #include "game/player/player.h"
 #include "game/progress/user_data.h"
 #include "game/register_game_components.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 class EnemyLevel : public ::testing::Test {
 protected:
@@ -55,8 +56,7 @@ protected:
         Main::levelTableOverride.clear();
         Physics::ResetLayerCollisionMatrix();
         PointerInput::Clear();
-        Resources::Clear();
-        Time::SetTimeScale(1);
+        ResetEngineState();
     }
     void Frame() { world->Frame(1.0 / 60.0); }
     void Frames(int n) {
