@@ -261,8 +261,8 @@ def levels():
                                      head_anchor(enemy("Guest2", 0, 10.5, y=0.5, animation="Cheer")),
                                      head_anchor(enemy("Guest3", 1.5, 9.0, animation="Dance"))],
                          scenery=[platform("Stage", 0, 10.5, 0.5, 1.6, 1.6),
-                                  party_hat("HatLeft", -1.5, 2.3, 9.6), party_hat("HatMiddle", 0, 2.8, 11.1),
-                                  party_hat("HatRight", 1.5, 2.3, 9.6)])
+                                  party_hat("HatLeft", -1.5, 2.12, 9.0), party_hat("HatMiddle", 0, 2.62, 10.5),
+                                  party_hat("HatRight", 1.5, 2.12, 9.0)])
 
     flag = {"name": "Flag", "position": [0, -1.8, 15.0],
             "children": [box("Pole", [0, 1.2, 0], [0.1, 2.4, 0.1], "FlagPole"),
