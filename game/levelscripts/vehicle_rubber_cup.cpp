@@ -20,14 +20,23 @@ void RubberCupManager::Start() {
     player = node()->GetComponentInParent<Player>();
     if (!player || !prefab) return;
     Load();
+    Listen();
+}
+
+void RubberCupManager::Listen() {
+    if (hand_ == player->hand) return;
+    if (hand_ && grabListener_) hand_->onGrab.Remove(grabListener_);
+    grabListener_ = 0;
     hand_ = player->hand;
     if (hand_) grabListener_ = hand_->onGrab.Add([this] { OnGrab(); });
 }
 
 void RubberCupManager::LateUpdate() {
-    // The loaded cup rides at the hand's palm; the hand itself is made at run time, so the
-    // dispenser follows it instead of sitting inside it.
-    if (!player || !player->hand) return;
+    // The loaded cup rides at the hand's palm; the hand itself is made at run time (and remade
+    // when the player picks another), so the dispenser follows it instead of sitting inside it.
+    if (!player || !prefab) return;
+    Listen();
+    if (!player->hand) return;
     if (Rigidbody* palm = player->hand->node()->GetComponentInChildren<Rigidbody>())
         node()->SetPositionAndRotation(palm->node()->Position(), palm->node()->Rotation());
 }

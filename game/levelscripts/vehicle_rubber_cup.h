@@ -28,6 +28,8 @@ public:
 
 private:
     void Load();
+    /// Follows the player's current hand's aiming.
+    void Listen();
     Ref<Hand> hand_;
     int grabListener_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "game/levelscripts/vehicle_crystals.h"
 #include "game/levelscripts/vehicle_devices.h"
 #include "game/levelscripts/vehicle_rubber_cup.h"
+#include "game/player/hand.h"
 #include "game/player/player.h"
 #include "tests/game/enemies/enemy_test_world.h"
 
@@ -100,21 +101,30 @@ TEST_F(VehicleAndCup, CupMeetingAnEnemyAndAWallInOneFrameSticksToTheEnemysNeares
     EXPECT_EQ(manager->item, nullptr) << "the dispenser may load the next cup";
 }
 
-TEST_F(VehicleAndCup, DispenserLoadsANewCupOnlyWhenNoneIsLoaded) {
+TEST_F(VehicleAndCup, DispenserLoadsANewCupAtTheAimOnlyWhenNoneIsLoaded) {
     Node* rig = world->CreateNode("Player");
-    rig->AddComponent<Player>();
+    Player* player = rig->AddComponent<Player>();
+    player->hand = world->CreateNode("Hand", rig)->AddComponent<Hand>();
     Node* dispenserNode = world->CreateNode("Dispenser", rig);
     RubberCupManager* dispenser = dispenserNode->AddComponent<RubberCupManager>();
     dispenser->prefab = Marker(*world, "Cup");
     Steps(1);
     ASSERT_EQ(dispenserNode->ChildCount(), 1u);
     EXPECT_EQ(dispenser->item, dispenserNode->Child(0));
-    dispenser->OnGrab();
+    player->hand->onGrab.Invoke();
     EXPECT_EQ(dispenserNode->ChildCount(), 1u) << "a cup is still loaded";
     dispenser->item = nullptr;
-    dispenser->OnGrab();
+    player->hand->onGrab.Invoke();
     EXPECT_EQ(dispenserNode->ChildCount(), 2u);
     EXPECT_EQ(dispenser->item, dispenserNode->Child(1));
+
+    // The player picks another hand: its aim loads the next cup.
+    world->DestroyImmediate(player->hand->node());
+    player->hand = world->CreateNode("OtherHand", rig)->AddComponent<Hand>();
+    Steps(1);
+    dispenser->item = nullptr;
+    player->hand->onGrab.Invoke();
+    EXPECT_EQ(dispenserNode->ChildCount(), 3u);
 }
 
 TEST_F(VehicleAndCup, SkewerPinsEachEnemyOnce) {
