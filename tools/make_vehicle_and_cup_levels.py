@@ -17,7 +17,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_force_motion_levels import visual, with_components  # noqa: E402
 from make_gimmick_levels import call  # noqa: E402
-from make_levels import ASSETS, bench, box, enemy, material, platform, stage, stage_template, write  # noqa: E402
+from make_levels import (ASSETS, bench, box, enemy, material, platform, seated, stage,  # noqa: E402
+                         stage_template, write)
 
 MATERIALS = {
     "TruckBody": "#D8412F",
@@ -118,14 +119,16 @@ def truck(name, z, lane, speed):
                          relay]}
 
 
-def train(name, x, z, riders):
-    """A flat car holding `riders` by fixed joints; the hand's touch sends it down the line."""
+def train(name, x, z, riders, front=0.0):
+    """A flat car holding `riders` by fixed joints; the hand's touch sends it down the line. A `front`
+    panel that high stands just under the line of sight to seated riders, so a launch grazes it."""
     joints = [{"type": "FixedJoint", "connectedBody": "Enemies/" + r} for r in riders]
     return {"name": name, "position": [x, 0.25, z],
             "components": [{"type": "Rigidbody", "mass": 60, "constraints": 112, "drag": 0}] + joints +
                           [{"type": "EnemyTrain", "enemies": ["Enemies/" + r for r in riders]}],
             "children": [box("Car", [0, 0, 0], [2.8, 0.5, 1.6], "TrainCar"),
-                         box("Buffer", [0, 0.1, -0.9], [2.4, 0.3, 0.2], "TruckCab")]}
+                         box("Buffer", [0, 0.1, -0.9], [2.4, 0.3, 0.2], "TruckCab")] +
+                        ([box("Front", [0, 0.25 + front / 2, -0.74], [2.8, front, 0.12], "TruckCab")] if front else [])}
 
 
 def skewer(name, position, length):
@@ -239,10 +242,9 @@ def levels():
                          scenery=[truck("Truck", 7.0, 4.5, 2.2), platform("Porch", 0.2, 12.5, 1.0, 3.0, 2.0)])
 
     riders = ["Rider1", "Rider2", "Rider3"]
-    L["Level70"] = stage("Level70", [enemy(r, -1.0 + i, 9.0, y=0.5, animation=a)
-                                     for i, (r, a) in enumerate(zip(riders, ["Idle", "Wave", "Cheer"]))] +
+    L["Level70"] = stage("Level70", [seated(r, -0.9 + 0.9 * i, 9.1, bench_height=0.5) for i, r in enumerate(riders)] +
                          [enemy("Stationmaster", 2.8, 12.0, y=0.8, animation="Idle", turn=-25)],
-                         scenery=[train("Train", 0, 9.0, riders),
+                         scenery=[train("Train", 0, 9.0, riders, front=0.35),
                                   box("RailLeft", [-0.7, 0.02, 16], [0.12, 0.04, 24], "TrainRail"),
                                   box("RailRight", [0.7, 0.02, 16], [0.12, 0.04, 24], "TrainRail"),
                                   platform("Platform", 2.8, 12.0, 0.8, 1.6, 3.0),
