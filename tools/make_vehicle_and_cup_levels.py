@@ -239,7 +239,7 @@ def levels():
     L["Level69"] = stage("Level69", [enemy("Crosser1", -1.2, 8.0, animation="Idle"),
                                      enemy("Crosser2", 1.4, 8.4, animation="Wave"),
                                      enemy("Watcher", 0.2, 12.5, y=1.0, animation="Cheer")],
-                         scenery=[truck("Truck", 7.0, 4.5, 2.2), platform("Porch", 0.2, 12.5, 1.0, 3.0, 2.0)])
+                         scenery=[truck("Truck", 7.5, 4.5, 2.2), platform("Porch", 0.2, 12.5, 1.0, 3.0, 2.0)])
 
     riders = ["Rider1", "Rider2", "Rider3"]
     L["Level70"] = stage("Level70", [seated(r, -0.9 + 0.9 * i, 9.1, bench_height=0.5) for i, r in enumerate(riders)] +
