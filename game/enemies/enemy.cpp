@@ -86,6 +86,8 @@ void Enemy::Init(Level& lv, EnemyParent& ep) {
         if (part) part->node()->SetLayer(Layers::RagDoll);
 
     deadPower = static_cast<float>(AbTests::DeadPower);
+    // Frozen or animated parts need no grab rig until the enemy goes limp or is caught.
+    SetGrabPointsSimulated(false);
 
     if (isFreePose) {
         if (animator) animator->SetEnabled(false);
@@ -235,7 +237,13 @@ void Enemy::FinishDeath() {
     SetEnabled(false);
 }
 
+void Enemy::SetGrabPointsSimulated(bool simulated) {
+    for (const Ref<GrabPoint>& point : grabPointList)
+        if (point) point->SetSimulated(simulated);
+}
+
 void Enemy::GoLimp() {
+    SetGrabPointsSimulated(true);
     if (collider) collider->SetEnabled(false);
     if (rigidBody) rigidBody->SetIsKinematic(true);
     ShowMaterial(deadMaterial);
@@ -306,6 +314,8 @@ void Enemy::SetDead(bool withoutReaction) {
 }
 
 void Enemy::SetGrabbed() {
+    // The hand joints itself to a grab point's bodies right after this.
+    SetGrabPointsSimulated(true);
     StartRoutine(CoGrab());
     for (const Ref<Node>& item : grabableEquipmentList)
         if (ThrowableObject* carried = CarriedThrowable(item)) carried->ChangeThrowableLayer(Layers::Grabbed);

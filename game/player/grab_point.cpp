@@ -36,3 +36,8 @@ void GrabPoint::ConnectToTarget(Rigidbody& target) {
     connect(topPoint, topJoint);
     connect(bottomPoint, bottomJoint);
 }
+
+void GrabPoint::SetSimulated(bool simulated) {
+    for (Rigidbody* body : {topPoint.Get(), bottomPoint.Get(), fixerPoint.Get()})
+        if (body) body->SetEnabled(simulated);
+}

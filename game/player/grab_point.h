@@ -25,6 +25,9 @@ public:
     /// Joints both bodies to `target` and moves their centres of mass onto the target's position, so
     /// a caught object hangs from the hand like a rigid extension.
     void ConnectToTarget(Rigidbody& target);
+    /// Takes the rig's bodies (and with them their joints) in or out of the simulation. Out, they
+    /// cost nothing and the rig simply follows the throwable's node until a hand may hold it.
+    void SetSimulated(bool simulated);
 
     Ref<Rigidbody> topPoint;
     /// On `topPoint`; optional.
