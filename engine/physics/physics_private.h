@@ -120,6 +120,7 @@ struct PhysicsWorldImpl {
     void Rehome(Collider* collider);
     void RequestRebuild(Rigidbody* body);
     void RequestJointRebuild(Joint* joint);
+    void ApplySleepThreshold(Rigidbody& body);
     void OnColliderLayerChanged(Collider* collider);
     void SetIgnore(Collider* a, Collider* b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;

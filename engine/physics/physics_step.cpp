@@ -112,6 +112,11 @@ void PhysicsWorldImpl::Integrate(float dt) {
                 (rb.getWorldTransform().getOrigin() - rb.getInterpolationWorldTransform().getOrigin()) / dt;
             continue;
         }
+        if (rb.isKinematicObject()) {  // frozen on every axis: forces move nothing
+            s.accel = s.deltaV = s.angularAccel = s.deltaW = btVector3(0, 0, 0);
+            s.preSolveVelocity = btVector3(0, 0, 0);
+            continue;
+        }
         if (!rb.isActive()) {
             s.preSolveVelocity = btVector3(0, 0, 0);
             continue;
@@ -139,7 +144,7 @@ void PhysicsWorldImpl::WriteOut() {
     for (Rigidbody* body : bodies) {
         BodyState& s = *body->State();
         if (!s.inWorld) continue;
-        bool write = s.moved || (!body->isKinematic_ && s.rb->isActive());
+        bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
         s.moved = write;  // reused below as "written this step"
         if (!write) continue;
         btTransform t = s.rb->getWorldTransform() * s.comInverse;

@@ -81,9 +81,21 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
     if (body0 == body1) return false;    // parts of one body
     if (o0->hasContactResponse() && o1->hasContactResponse()) {
         // Solid pairs need a dynamic body; kinematic and static ones only meet through triggers.
+        // A body frozen on every axis still meets kinematic movers (a hand catches it), but
+        // neither statics nor other frozen bodies: nothing could move either side.
         bool dynamic0 = o0->getUserIndex() == kBodyObject && !o0->isStaticOrKinematicObject();
         bool dynamic1 = o1->getUserIndex() == kBodyObject && !o1->isStaticOrKinematicObject();
-        if (!dynamic0 && !dynamic1) return false;
+        if (!dynamic0 && !dynamic1) {
+            auto mover = [](const btCollisionObject* o, void* body) {
+                return o->getUserIndex() == kBodyObject && o->isKinematicObject() &&
+                       static_cast<const Rigidbody*>(body)->IsKinematic();
+            };
+            auto frozen = [](const btCollisionObject* o, void* body) {
+                return o->getUserIndex() == kBodyObject && o->isKinematicObject() &&
+                       !static_cast<const Rigidbody*>(body)->IsKinematic();
+            };
+            return (frozen(o0, body0) && mover(o1, body1)) || (frozen(o1, body1) && mover(o0, body0));
+        }
     }
     return true;
 }
@@ -570,7 +582,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
     }
 
     // Mass 0 makes Bullet flag the body static; a kinematic body must not be.
-    bool kinematic = body->isKinematic_;
+    bool kinematic = body->KinematicInBullet();
     if (kinematic)
         rb.setMassProps(0, btVector3(0, 0, 0));
     else
@@ -585,8 +597,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
     rb.setInterpolationWorldTransform(rb.getWorldTransform());
     rb.setFriction(kFriction);
     rb.setDamping(0, 0);
-    float sleep = std::sqrt(2.0f * body->sleepThreshold_);
-    rb.setSleepingThresholds(sleep, sleep);
+    ApplySleepThreshold(*body);
     body->SetConstraints(body->constraints_);
     body->SetCollisionDetectionMode(body->collisionDetectionMode_);
     if (kinematic) {
@@ -622,6 +633,15 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
     for (Joint* j : joints)
         if (j->ConnectedBody() == body || j->node()->GetComponent<Rigidbody>() == body)
             j->State()->dirty = true;
+}
+
+void PhysicsWorldImpl::ApplySleepThreshold(Rigidbody& body) {
+    BodyState& s = *body.State();
+    // The threshold is kinetic energy per unit mass, E = v^2 / 2 + w.(I/m)w / 2: Bullet's speed
+    // limits are the speeds that alone carry that energy.
+    const float energy = 2.0f * body.sleepThreshold_;
+    const float inertia = std::max(1e-6f, (s.inertiaPerMass.x() + s.inertiaPerMass.y() + s.inertiaPerMass.z()) / 3);
+    s.rb->setSleepingThresholds(std::sqrt(energy), std::sqrt(energy / inertia));
 }
 
 // Joints ------------------------------------------------------------------------------------------

@@ -86,8 +86,7 @@ void Enemy::Init(Level& lv, EnemyParent& ep) {
         if (part) part->node()->SetLayer(Layers::RagDoll);
 
     deadPower = static_cast<float>(AbTests::DeadPower);
-    // Frozen or animated parts need no grab rig until the enemy goes limp or is caught.
-    SetGrabPointsSimulated(false);
+    GrabPoint::SetSimulated(grabPointList, false);
 
     if (isFreePose) {
         if (animator) animator->SetEnabled(false);
@@ -196,7 +195,9 @@ void Enemy::LateUpdate() {
 }
 
 void Enemy::FixedUpdate() {
-    if (killed || isFreePose || !rigidBody) return;
+    if (throwableState == ThrowableState::Thrown && RagdollAtRest()) GrabPoint::SetSimulated(grabPointList, false);
+    // Like gravity itself, the extra pull leaves a sleeping body asleep.
+    if (killed || isFreePose || !rigidBody || rigidBody->IsSleeping()) return;
     rigidBody->AddForce(Vec3(0, gravity, 0), ForceMode::Acceleration);
 }
 
@@ -237,13 +238,13 @@ void Enemy::FinishDeath() {
     SetEnabled(false);
 }
 
-void Enemy::SetGrabPointsSimulated(bool simulated) {
-    for (const Ref<GrabPoint>& point : grabPointList)
-        if (point) point->SetSimulated(simulated);
+bool Enemy::RagdollAtRest() const {
+    for (const Ref<Rigidbody>& body : ragdollRigidbodies)
+        if (body && Math::SqrLength(body->Velocity()) > GrabPoint::kRestSpeed * GrabPoint::kRestSpeed) return false;
+    return true;
 }
 
 void Enemy::GoLimp() {
-    SetGrabPointsSimulated(true);
     if (collider) collider->SetEnabled(false);
     if (rigidBody) rigidBody->SetIsKinematic(true);
     ShowMaterial(deadMaterial);
@@ -315,7 +316,7 @@ void Enemy::SetDead(bool withoutReaction) {
 
 void Enemy::SetGrabbed() {
     // The hand joints itself to a grab point's bodies right after this.
-    SetGrabPointsSimulated(true);
+    GrabPoint::SetSimulated(grabPointList, true);
     StartRoutine(CoGrab());
     for (const Ref<Node>& item : grabableEquipmentList)
         if (ThrowableObject* carried = CarriedThrowable(item)) carried->ChangeThrowableLayer(Layers::Grabbed);

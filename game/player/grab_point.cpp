@@ -38,6 +38,21 @@ void GrabPoint::ConnectToTarget(Rigidbody& target) {
 }
 
 void GrabPoint::SetSimulated(bool simulated) {
-    for (Rigidbody* body : {topPoint.Get(), bottomPoint.Get(), fixerPoint.Get()})
-        if (body) body->SetEnabled(simulated);
+    if (simulated == simulated_) return;
+    simulated_ = simulated;
+    Rigidbody* target = topJoint ? topJoint->ConnectedBody() : nullptr;
+    const Vec3 velocity = target ? target->Velocity() : Vec3(0.0f);
+    for (Rigidbody* body : {topPoint.Get(), bottomPoint.Get(), fixerPoint.Get()}) {
+        if (!body) continue;
+        if (simulated) {
+            body->SetVelocity(velocity);
+            body->SetAngularVelocity(Vec3(0.0f));
+        }
+        body->SetEnabled(simulated);
+    }
+}
+
+void GrabPoint::SetSimulated(const std::vector<Ref<GrabPoint>>& points, bool simulated) {
+    for (const Ref<GrabPoint>& point : points)
+        if (point) point->SetSimulated(simulated);
 }
