@@ -28,8 +28,8 @@ public:
     /// a caught object hangs from the hand like a rigid extension.
     void ConnectToTarget(Rigidbody& target);
     /// Takes the rig's bodies (and with them their joints) in or out of the simulation. Out, they
-    /// cost nothing and the rig simply follows the throwable's node; in, they start with the
-    /// throwable's velocity.
+    /// cost nothing, the rig follows the throwable's node and its mass is added to the target's;
+    /// in, they start with the target's velocity.
     void SetSimulated(bool simulated);
     bool Simulated() const { return simulated_; }
     /// An enemy's rigs are simulated from its catch until it lies still after the throw, every
