@@ -433,21 +433,25 @@ void Enemy::ForceLookAt(Node* forceLookPoint) {
 
 Routine Enemy::CoForceLookAt(Ref<Node> forceLookPoint) {
     if (!head || !forceLookPoint) co_return;
-    Quat from = head->Rotation();
-    Quat to = LookRotationTowards(forceLookPoint->Position() + Vec3(0, 2, 0));
-    co_yield ManualCoroutine::CoLerp(0, [this, from, to](float t) {
-        if (head) head->SetRotation(Math::Slerp(from, to, t));
+    // The steps see the frame's state through one reference, small enough for std::function to
+    // hold without the heap.
+    struct Glance {
+        Enemy* self;
+        Quat from, to;
+    } g{this, head->Rotation(), LookRotationTowards(forceLookPoint->Position() + Vec3(0, 2, 0))};
+    co_yield ManualCoroutine::CoLerp(0, [&g](float t) {
+        if (g.self->head) g.self->head->SetRotation(Math::Slerp(g.from, g.to, t));
     });
     SetEyeScale(Vec3(kDeadEyeScale));
-    co_yield ManualCoroutine::CoLerp(0.3f, [this, to](float) {
-        if (head) head->SetRotation(to);
+    co_yield ManualCoroutine::CoLerp(0.3f, [&g](float) {
+        if (g.self->head) g.self->head->SetRotation(g.to);
     });
     if (!head) co_return;
-    from = to;
-    to = head->Rotation();
+    g.from = g.to;
+    g.to = head->Rotation();
     SetEyeScale(eyeScale);
-    co_yield ManualCoroutine::CoLerp(0.1f, [this, from, to](float t) {
-        if (head) head->SetRotation(Math::Slerp(from, to, t));
+    co_yield ManualCoroutine::CoLerp(0.1f, [&g](float t) {
+        if (g.self->head) g.self->head->SetRotation(Math::Slerp(g.from, g.to, t));
     });
 }
 

@@ -7,10 +7,14 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/core/routine_pool.h"
 
 class ManualCoroutine {
 public:
     explicit ManualCoroutine(Routine routine);
+    // Pooled: the enemies' glances start one per hit on every living enemy.
+    static void* operator new(std::size_t size) { return RoutinePool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { RoutinePool::Free(p, size); }
 
     /// One step; false once the whole stack has finished. A routine that throws is logged and ends
     /// the stack.
@@ -28,5 +32,5 @@ public:
 
 private:
     /// Bottom: the routine given to the constructor; top: the one being stepped.
-    std::vector<Routine> _coroutines;
+    std::vector<Routine, RoutinePoolAllocator<Routine>> _coroutines;
 };
