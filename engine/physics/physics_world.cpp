@@ -216,8 +216,10 @@ void PhysicsWorldImpl::UpdateFilter(btCollisionObject* object, uint32_t group) {
     object->activate(true);
     proxy->m_collisionFilterGroup = static_cast<int>(group);
     proxy->m_collisionFilterMask = static_cast<int>(MaskOf(group));
-    // Re-creating the proxy drops its pairs and runs the pair filter again.
-    dynamics.refreshBroadphaseProxy(object);
+    // Drop the proxy's pairs, then have the tree collide it again so the pair filter sees the new
+    // layer; unlike re-creating the proxy this allocates nothing.
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+    broadphase.setAabbForceUpdate(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &dispatcher);
 }
 
 static uint32_t SolidGroup(const BodyState& s) {
