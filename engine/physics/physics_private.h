@@ -2,6 +2,7 @@
 // The Bullet side of the physics module. Included only by the module's own sources.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -145,7 +146,15 @@ struct PhysicsWorldImpl {
     btEmptyShape emptyShape;
     Vec3 gravity{0, -9.81f, 0};
     int solverIterations = 7;
-    uint32_t matrixVersion = 0;
+    /// Which layers collide with which: bit b of row a (kept symmetric). Changes reach the
+    /// proxies at the next flush.
+    std::array<uint32_t, 32> layerRows = AllLayersCollide();
+    bool layerRowsChanged = false;
+    static std::array<uint32_t, 32> AllLayersCollide() {
+        std::array<uint32_t, 32> rows;
+        rows.fill(0xFFFFFFFFu);
+        return rows;
+    }
     /// Counts colliders and bodies leaving the simulation; a callback that changed it may have
     /// destroyed what the next callback would be handed.
     uint64_t removals = 0;
@@ -222,6 +231,3 @@ private:
     void DeliverEvents();
     void Deliver(const Event& e, bool sideA);
 };
-
-uint32_t LayerMatrixVersion();
-uint32_t LayerMatrixRow(int layer);

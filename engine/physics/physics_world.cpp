@@ -134,6 +134,22 @@ int PhysicsWorld::SolverIterations() const {
 void PhysicsWorld::SetSolverIterations(int iterations) {
     impl_->solverIterations = std::max(1, iterations);
 }
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    auto set = [this, ignore](int a, int b) {
+        uint32_t& row = impl_->layerRows[static_cast<size_t>(a)];
+        row = ignore ? row & ~(1u << b) : row | (1u << b);
+    };
+    set(layer1, layer2);
+    set(layer2, layer1);
+    impl_->layerRowsChanged = true;
+}
+uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
+    return impl_->layerRows[static_cast<size_t>(layer)];
+}
+void PhysicsWorld::ResetLayerCollisionMatrix() {
+    impl_->layerRows = PhysicsWorldImpl::AllLayersCollide();
+    impl_->layerRowsChanged = true;
+}
 
 // Impl --------------------------------------------------------------------------------------------
 
@@ -143,11 +159,15 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     dynamics.setForceUpdateAllAabbs(false);   // static objects update their box when moved
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     dispatcher.setNearCallback(&NearCallback);
-    gCompoundChildShapePairCallback = &ChildPairAllowed;
-    gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
-    gCalculateCombinedFrictionCallback = &AverageFriction;
-    gCalculateCombinedRestitutionCallback = &AverageRestitution;
-    matrixVersion = LayerMatrixVersion();
+    // Bullet's hooks are process-wide and the same for every world: set them once.
+    static const bool hooked = [] {
+        gCompoundChildShapePairCallback = &ChildPairAllowed;
+        gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+        gCalculateCombinedFrictionCallback = &AverageFriction;
+        gCalculateCombinedRestitutionCallback = &AverageRestitution;
+        return true;
+    }();
+    (void)hooked;
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -188,13 +208,13 @@ bool PhysicsWorldImpl::IsIgnored(const Collider* a, const Collider* b) const {
 }
 
 bool PhysicsWorldImpl::LayersCollide(int a, int b) const {
-    return (LayerMatrixRow(a) >> b) & 1u;
+    return (layerRows[static_cast<size_t>(a)] >> b) & 1u;
 }
 
 uint32_t PhysicsWorldImpl::MaskOf(uint32_t group) const {
     uint32_t mask = 0;
     for (int l = 0; l < 32; ++l)
-        if (group & (1u << l)) mask |= LayerMatrixRow(l);
+        if (group & (1u << l)) mask |= layerRows[static_cast<size_t>(l)];
     return mask;
 }
 
@@ -738,8 +758,8 @@ void PhysicsWorldImpl::BuildJoint(Joint* joint) {
 // Flush -------------------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::Flush() {
-    if (matrixVersion != LayerMatrixVersion()) {
-        matrixVersion = LayerMatrixVersion();
+    if (layerRowsChanged) {
+        layerRowsChanged = false;
         RefreshAllFilters();
     }
     while (!homeless.empty()) {
