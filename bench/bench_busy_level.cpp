@@ -15,8 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -37,8 +37,8 @@
 #include "engine/physics/physics_private.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_settings.h"
-#include "game/flow/level.h"
 #include "game/enemies/enemy.h"
+#include "game/flow/level.h"
 #include "game/flow/main.h"
 #include "game/player/grab_point.h"
 #include "game/player/throwable_object.h"
@@ -474,8 +474,7 @@ struct LockStepCopy : BulletScene {
                     ++jointsSkipped;
                     continue;
                 }
-                world.addConstraint(e.joint.get(),
-                                    !c->getRigidBodyA().checkCollideWith(&c->getRigidBodyB()));
+                world.addConstraint(e.joint.get(), !c->getRigidBodyA().checkCollideWith(&c->getRigidBodyB()));
                 it = joints.emplace(c, std::move(e)).first;
             }
             it->second.seen = true;
@@ -533,12 +532,12 @@ struct LockStepCopy : BulletScene {
             if (!rb) continue;
             auto it = objects.find(rb);
             if (it == objects.end()) continue;
-            list.emplace_back(btRigidBody::upcast(it->second.object.get()),
-                              BodySnapshot{rb->getWorldTransform(), rb->getInterpolationWorldTransform(),
-                                           rb->getLinearVelocity(), rb->getAngularVelocity(),
-                                           rb->getLinearFactor(), rb->getAngularFactor(),
-                                           rb->getActivationState(), rb->getDeactivationTime(),
-                                           rb->getCollisionFlags(), rb->getInvMass()});
+            list.emplace_back(
+                btRigidBody::upcast(it->second.object.get()),
+                BodySnapshot{rb->getWorldTransform(), rb->getInterpolationWorldTransform(),
+                             rb->getLinearVelocity(), rb->getAngularVelocity(), rb->getLinearFactor(),
+                             rb->getAngularFactor(), rb->getActivationState(), rb->getDeactivationTime(),
+                             rb->getCollisionFlags(), rb->getInvMass()});
         }
     }
 

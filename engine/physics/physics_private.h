@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +30,17 @@ inline btQuaternion ToBt(Quat q) {
 inline Quat ToQuat(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
+/// Identifies the objects of our world: the body itself (1), a body's trigger (2), static (0).
+inline constexpr int kBodyObject = 1;
+inline constexpr int kBodyTrigger = 2;
+/// Friction of every collider; the common engine's default material, combined by average.
+inline constexpr float kFriction = 0.6f;
+
+/// a / b, or a when b is about zero (a zero scale).
+inline float SafeDiv(float a, float b) {
+    return std::fabs(b) > 1e-12f ? a / b : a;
+}
+
 /// Position and rotation of a node in the world, scale left out.
 btTransform NodePose(const Node& node);
 
@@ -72,6 +84,14 @@ struct BodyState {
     btVector3 accel{0, 0, 0}, deltaV{0, 0, 0}, angularAccel{0, 0, 0}, deltaW{0, 0, 0};
     btVector3 preSolveVelocity{0, 0, 0};
 };
+
+/// The layers of a body's solid colliders: its broadphase group.
+inline uint32_t SolidGroup(const BodyState& s) {
+    uint32_t group = 0;
+    for (Collider* c : s.colliders)
+        if (!c->IsTrigger()) group |= 1u << c->State()->layer;
+    return group;
+}
 
 struct JointState {
     PhysicsWorldImpl* impl = nullptr;

@@ -13,10 +13,6 @@ int Depth(const Node* n) {
     return d;
 }
 
-float SafeDiv(float a, float b) {
-    return std::fabs(b) > 1e-12f ? a / b : a;
-}
-
 bool SameTransform(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
            std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;

@@ -195,7 +195,8 @@ void Enemy::LateUpdate() {
 }
 
 void Enemy::FixedUpdate() {
-    if (throwableState == ThrowableState::Thrown && RagdollAtRest()) GrabPoint::SetSimulated(grabPointList, false);
+    if (throwableState == ThrowableState::Thrown && RagdollAtRest())
+        GrabPoint::SetSimulated(grabPointList, false);
     // Like gravity itself, the extra pull leaves a sleeping body asleep.
     if (killed || isFreePose || !rigidBody || rigidBody->IsSleeping()) return;
     rigidBody->AddForce(Vec3(0, gravity, 0), ForceMode::Acceleration);
@@ -240,7 +241,8 @@ void Enemy::FinishDeath() {
 
 bool Enemy::RagdollAtRest() const {
     for (const Ref<Rigidbody>& body : ragdollRigidbodies)
-        if (body && Math::SqrLength(body->Velocity()) > GrabPoint::kRestSpeed * GrabPoint::kRestSpeed) return false;
+        if (body && Math::SqrLength(body->Velocity()) > GrabPoint::kRestSpeed * GrabPoint::kRestSpeed)
+            return false;
     return true;
 }
 

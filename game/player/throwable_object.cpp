@@ -43,7 +43,8 @@ void ThrowableObject::FixedUpdate() {
     // as soon as anything wakes it, so a hand always catches it as it always did.
     if (rigidbody) GrabPoint::SetSimulated(grabPointList, !rigidbody->IsSleeping());
     // Like gravity itself, the extra pull leaves a sleeping body asleep.
-    if (rigidbody && !rigidbody->IsSleeping()) rigidbody->AddForce(Vec3(0, gravity, 0), ForceMode::Acceleration);
+    if (rigidbody && !rigidbody->IsSleeping())
+        rigidbody->AddForce(Vec3(0, gravity, 0), ForceMode::Acceleration);
 }
 
 GrabPoint* ThrowableObject::GetNearestGrabPoint(Vec3 hitPosition) {
