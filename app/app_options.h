@@ -13,6 +13,7 @@ struct AppOptions {
     double frameTime = 1.0 / 60.0;  ///< headless: simulated seconds per frame
     std::string dataDir;     ///< "" = the user's data directory
     std::string assets;      ///< "" = the assets folder next to the sources or the binary
+    std::vector<std::string> extraAssets;  ///< folders searched after `assets` (test and bench levels)
     uint64_t seed = 0;
     bool seeded = false;
     bool autoplay = false;

@@ -1,7 +1,11 @@
 #include "app/game_app.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "app/bot/autoplay_bot.h"
 #include "app/game_session.h"
@@ -47,6 +51,21 @@ struct Limits {
     long levels = 0;
 };
 
+/// Whether `path` can be written, tried at start so a long recording is not lost at its end. A file
+/// made by the try is removed again.
+bool CanWriteFile(const std::string& path, std::string* error) {
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(path, ignored);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    if (!existed) std::filesystem::remove(path, ignored);
+    return true;
+}
+
 bool LimitReached(const Limits& limits, long frame, long levelsEnded) {
     return (limits.frames > 0 && frame >= limits.frames) ||
            (limits.seconds > 0 && Time::SinceStart() >= limits.seconds) ||
@@ -55,6 +74,11 @@ bool LimitReached(const Limits& limits, long frame, long levelsEnded) {
 }  // namespace
 
 int RunApp(const AppOptions& o) {
+    if (std::string error; !o.recordDemo.empty() && !CanWriteFile(o.recordDemo, &error)) {
+        std::fprintf(stderr, "fling: --record-demo %s: cannot write the file (%s)\n", o.recordDemo.c_str(),
+                     error.c_str());
+        return 1;
+    }
     GameSession session;
     if (!session.Configure(o)) return 1;
     std::string reason;
@@ -85,10 +109,11 @@ int RunApp(const AppOptions& o) {
         }
         w.frames = o.frames;
         w.screenshot = o.screenshot;
+        w.followFocus = !o.autoplay;  // the bot is the player; nobody's mouse to ignore
         long frame = 0;
         const Limits limits{o.frames, o.seconds, o.levels};
         status = RunWindow(session.world(), w, [&] { return !LimitReached(limits, ++frame, levelsEnded); });
     }
-    Prefs::Save();
+    Prefs::Close();
     return status;
 }

@@ -5,14 +5,16 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/data_folder_lock.h"
 #include "engine/core/world.h"
 
 class Main;
 
 class GameSession {
 public:
-    /// Sets up data dir, asset root, stand-in settings, loaders, registry and display pose.
-    /// False (printed) when something the game needs is missing.
+    /// Sets up data dir (locked for this process), asset root, stand-in settings, loaders, registry
+    /// and display pose. False (printed) when something the game needs is missing or the data
+    /// folder is in use by another instance.
     bool Configure(const AppOptions& options);
     /// Creates the world and instantiates the scene. False (printed) when the scene has no Main.
     bool Start(bool headless);
@@ -22,6 +24,7 @@ public:
 
 private:
     AppOptions options_;
+    DataFolderLock dataLock_;
     std::unique_ptr<World> world_;
     Main* main_ = nullptr;
 };

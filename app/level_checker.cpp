@@ -1,103 +1,302 @@
 #include "app/level_checker.h"
 
+#include <fmt/format.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/bot/autoplay_bot.h"
 #include "app/game_session.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "game/flow/main.h"
+#include "game/progress/user_data.h"
 
 namespace {
 struct LevelResult {
-    int index = 0;
     std::string path;
-    std::string loadError;
+    /// Why the level was not played to an outcome ("" when it was).
+    std::string problem;
+    bool loaded = true;
     bool won = false;
     double seconds = 0;
     int kills = 0;
 };
 
-std::string TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fling-check-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
+/// A worker reports on a pipe, one line each: "count N" (the first worker, once the table is read)
+/// and finally "result" with its fields and the simulated seconds it ran, tab-separated.
+void WriteLine(int fd, const std::string& line) {
+    std::string text = line + "\n";
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
 }
+
+/// Tabs and line breaks would split a report line.
+std::string OneField(std::string_view text) {
+    std::string field(text);
+    std::replace_if(field.begin(), field.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+    return field;
+}
+
+/// The worker: plays level `index` of the table from a fresh data folder and reports it on `out`.
+int PlayLevel(const AppOptions& app, const LevelCheckOptions& options, int index, bool reportCount, int out) {
+    AppOptions o = app;
+    o.headless = true;
+    GameSession session;
+    if (!session.Configure(o)) return 1;
+    // The game starts at the saved level; a fresh save pointing at this line of the table.
+    UserData start = UserData::Load();
+    start.level = index;
+    start.Save();
+    // The save's salt took random draws; every worker starts the game from the same state.
+    Random::InitState(o.seed);
+    // Only problems are worth reading among parallel workers.
+    Log::SetEcho(false);
+    std::optional<LevelResult> result;
+    const int logId = Log::Subscribe([&](std::string_view message, std::string_view, LogLevel level) {
+        if (level == LogLevel::Error || level == LogLevel::Exception)
+            std::fprintf(stderr, "[level %d] %.*s\n", index + 1, static_cast<int>(message.size()), message.data());
+        // The loop skips a level that does not load; the skipped line is this worker's result.
+        if (level == LogLevel::Error && message.rfind("Path: ", 0) == 0 && !result) {
+            LevelResult r;
+            r.path = std::string(message.substr(6, message.find(' ', 6) - 6));
+            r.problem = std::string(message);
+            r.loaded = false;
+            result = r;
+        }
+    });
+    if (!session.Start(true)) return 1;
+    session.world().System<AutoplayBot>();
+    Main& main = session.main();
+    double levelStart = 0;
+    std::string playing;
+    main.OnLevelStarted.Add([&](const LevelReport& r) {
+        levelStart = Time::SinceStart();
+        playing = r.path;
+    });
+    main.OnLevelEnded.Add([&](const LevelReport& r) {
+        if (result) return;
+        LevelResult played;
+        played.path = r.path;
+        played.won = r.outcome == LevelOutcome::Completed;
+        played.seconds = r.seconds;
+        played.kills = r.kills;
+        result = played;
+    });
+
+    constexpr double kStartLimit = 30;
+    for (long frame = 0; !result; ++frame) {
+        session.world().Frame(o.frameTime);
+        if (frame == 0 && reportCount) WriteLine(out, fmt::format("count {}", main.levelPaths.size()));
+        if (result) break;
+        if (!playing.empty() && Time::SinceStart() - levelStart > options.budget) {
+            LevelResult over;
+            over.path = playing;
+            over.seconds = Time::SinceStart() - levelStart;
+            result = over;  // over budget: not won
+        } else if (playing.empty() && Time::SinceStart() > kStartLimit) {
+            LevelResult stuck;
+            stuck.path = index < static_cast<int>(main.levelPaths.size()) ? main.levelPaths[index] : "?";
+            stuck.problem = fmt::format("no level started within {} s", kStartLimit);
+            result = stuck;
+        }
+    }
+    Log::Unsubscribe(logId);
+    WriteLine(out, fmt::format("result\t{:d}\t{:d}\t{:.3f}\t{}\t{}\t{}\t{:.3f}", result->loaded, result->won,
+                               result->seconds, result->kills, OneField(result->path),
+                               OneField(result->problem), Time::SinceStart()));
+    return 0;
+}
+
+struct Worker {
+    int index = 0;
+    pid_t pid = -1;
+    int fd = -1;
+    /// What has been read from the pipe and not yet taken as a line.
+    std::string buffer;
+};
+
+/// Starts a worker process; its world and data folder are its own.
+std::optional<Worker> Spawn(const AppOptions& app, const LevelCheckOptions& options, int index, bool reportCount,
+                            const std::filesystem::path& root) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    AppOptions o = app;
+    o.dataDir = (root / fmt::format("level-{}", index + 1)).string();
+    std::error_code error;
+    std::filesystem::create_directories(o.dataDir, error);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        const int status = PlayLevel(o, options, index, reportCount, fds[1]);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        // Leave without the parent's exit handlers: this process is a copy of it.
+        _exit(status);
+    }
+    close(fds[1]);
+    return Worker{index, pid, fds[0], {}};
+}
+
+/// The next line from the worker's pipe; none at its end.
+std::optional<std::string> ReadLine(Worker& w) {
+    for (;;) {
+        if (size_t end = w.buffer.find('\n'); end != std::string::npos) {
+            std::string line = w.buffer.substr(0, end);
+            w.buffer.erase(0, end + 1);
+            return line;
+        }
+        char chunk[4096];
+        const ssize_t n = read(w.fd, chunk, sizeof chunk);
+        if (n <= 0) return std::nullopt;
+        w.buffer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> fields;
+    for (size_t start = 0;;) {
+        const size_t end = line.find('\t', start);
+        fields.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) return fields;
+        start = end + 1;
+    }
+}
+
+/// Reads the worker's report after it has ended; a worker that ended without one gives its status.
+LevelResult Collect(Worker& w, int status, double& simulated) {
+    LevelResult r;
+    while (std::optional<std::string> line = ReadLine(w)) {
+        const std::vector<std::string> f = SplitTabs(*line);
+        if (f.size() != 8 || f[0] != "result") continue;
+        r.loaded = f[1] == "1";
+        r.won = f[2] == "1";
+        r.seconds = std::atof(f[3].c_str());
+        r.kills = std::atoi(f[4].c_str());
+        r.path = f[5];
+        r.problem = f[6];
+        simulated += std::atof(f[7].c_str());
+        return r;
+    }
+    r.path = fmt::format("line {} of the table", w.index + 1);
+    r.problem = WIFSIGNALED(status) ? fmt::format("the worker crashed (signal {})", WTERMSIG(status))
+                                    : fmt::format("the worker stopped without a result (exit {})",
+                                                  WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return r;
+}
+
+int CoreCount() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return 1;
+}
+
+/// A folder of its own for the run, removed with everything the workers wrote.
+struct RunFolder {
+    std::filesystem::path path;
+    RunFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fling-check-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~RunFolder() {
+        std::error_code error;
+        if (!path.empty()) std::filesystem::remove_all(path, error);
+    }
+};
 }  // namespace
 
 int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
     AppOptions o = app;
-    o.headless = true;
-    // A fresh save, so the run starts at the table's first level.
-    if (o.dataDir.empty()) o.dataDir = TempDataDir();
     if (!o.seeded) {
         o.seeded = true;
         o.seed = 1;
     }
-    GameSession session;
-    if (!session.Configure(o)) return 1;
-    if (!session.Start(true)) return 1;
-    session.world().System<AutoplayBot>();
-    Main& main = session.main();
-
-    std::vector<LevelResult> results;
-    std::string pendingLoadError;
-    const int logId = Log::Subscribe([&](std::string_view message, std::string_view, LogLevel level) {
-        if (level == LogLevel::Error && message.rfind("Path: ", 0) == 0) {
-            LevelResult r;
-            r.index = static_cast<int>(results.size());
-            r.path = std::string(message.substr(6, message.find(' ', 6) - 6));
-            r.loadError = std::string(message);
-            results.push_back(r);
-        }
-    });
-    double levelStart = 0;
-    bool playing = false;
-    main.OnLevelStarted.Add([&](const LevelReport&) {
-        levelStart = Time::SinceStart();
-        playing = true;
-    });
-    main.OnLevelEnded.Add([&](const LevelReport& r) {
-        playing = false;
-        LevelResult result;
-        result.index = static_cast<int>(results.size());
-        result.path = r.path;
-        result.won = r.outcome == LevelOutcome::Completed;
-        result.seconds = r.seconds;
-        result.kills = r.kills;
-        results.push_back(result);
-    });
-
-    const double frameTime = o.frameTime;
-    size_t expected = 0;
-    for (long frame = 0;; ++frame) {
-        session.world().Frame(frameTime);
-        if (frame == 0) expected = main.levelPaths.size();
-        if (expected == 0 && frame > 0) break;
-        if (results.size() >= expected && frame > 0) break;
-        // Over budget: move on; the level counts as not won.
-        if (playing && Time::SinceStart() - levelStart > options.budget) {
-            playing = false;
-            main.DebugNextLevel();
-        }
-        if (Time::SinceStart() > (options.budget + 30) * (expected + 1)) break;  // a stuck loop
+    RunFolder folder;
+    if (folder.path.empty()) {
+        std::fprintf(stderr, "fling check-levels: cannot make a temporary folder\n");
+        return 1;
     }
-    Log::Unsubscribe(logId);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int jobs = options.jobs > 0 ? options.jobs : CoreCount();
+
+    // The first worker reads the table; the rest start once its length is known.
+    std::optional<Worker> first = Spawn(o, options, 0, true, folder.path);
+    if (!first) {
+        std::fprintf(stderr, "fling check-levels: cannot start a worker process\n");
+        return 1;
+    }
+    std::optional<std::string> countLine = ReadLine(*first);
+    size_t expected = 0;
+    if (!countLine || std::sscanf(countLine->c_str(), "count %zu", &expected) != 1 || expected == 0) {
+        int status = 0;
+        waitpid(first->pid, &status, 0);
+        close(first->fd);
+        std::fprintf(stderr, "fling check-levels: the game did not start\n");
+        return 1;
+    }
+
+    std::vector<std::optional<LevelResult>> results(expected);
+    std::vector<Worker> running{std::move(*first)};
+    double simulated = 0;
+    size_t next = 1;
+    while (next < expected || !running.empty()) {
+        while (next < expected && static_cast<int>(running.size()) < jobs) {
+            std::optional<Worker> w = Spawn(o, options, static_cast<int>(next), false, folder.path);
+            if (!w) break;
+            running.push_back(std::move(*w));
+            ++next;
+        }
+        if (running.empty()) break;  // no worker could start
+        int status = 0;
+        const pid_t pid = waitpid(-1, &status, 0);
+        if (pid < 0) break;
+        auto w = std::find_if(running.begin(), running.end(), [pid](const Worker& x) { return x.pid == pid; });
+        if (w == running.end()) continue;
+        results[static_cast<size_t>(w->index)] = Collect(*w, status, simulated);
+        close(w->fd);
+        running.erase(w);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     int won = 0, failed = 0;
-    for (const LevelResult& r : results) {
-        if (!r.loadError.empty())
-            std::printf("%3d  %-40s  load error: %s\n", r.index, r.path.c_str(), r.loadError.c_str());
+    size_t played = 0;
+    for (size_t i = 0; i < expected; ++i) {
+        if (!results[i]) continue;
+        ++played;
+        const LevelResult& r = *results[i];
+        if (!r.loaded)
+            std::printf("%3zu  %-40s  load error: %s\n", i, r.path.c_str(), r.problem.c_str());
+        else if (!r.problem.empty())
+            std::printf("%3zu  %-40s  %s\n", i, r.path.c_str(), r.problem.c_str());
         else
-            std::printf("%3d  %-40s  loaded  %-7s  %6.2f s  kills %d\n", r.index, r.path.c_str(),
-                        r.won ? "won" : "NOT WON", r.seconds, r.kills);
+            std::printf("%3zu  %-40s  loaded  %-7s  %6.2f s  kills %d\n", i, r.path.c_str(), r.won ? "won" : "NOT WON",
+                        r.seconds, r.kills);
         (r.won ? won : failed)++;
     }
-    const bool complete = results.size() >= expected && expected > 0;
+    const bool complete = played == expected;
     std::printf("%d of %zu levels won%s\n", won, expected, complete ? "" : " (the run stopped early)");
+    std::printf("simulated %.1f s in %.2f s on %d workers: %.0fx real time\n", simulated, wall, jobs,
+                wall > 0 ? simulated / wall : 0.0);
     return complete && failed == 0 ? 0 : 1;
 }

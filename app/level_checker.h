@@ -1,7 +1,8 @@
 #pragma once
-// `fling check-levels`: loads every level of a table headlessly, lets the bot play each within a
-// budget of simulated seconds, and prints one line per level and a summary. The table is the
-// app's --table (default: the drawn one).
+// `fling check-levels`: the bot plays every line of a level table once, each level in a worker
+// process of its own from a fresh data folder (so no save, prefs or earlier level can leak in),
+// and one line per level is printed in table order, then a summary. The table is the app's
+// --table (default: the drawn one). The player's data folder is never used.
 #include <string>
 
 #include "app/app_options.h"
@@ -9,6 +10,8 @@
 struct LevelCheckOptions {
     /// Simulated seconds the bot gets per level.
     double budget = 60;
+    /// Worker processes at a time; 0: one per core this process may run on.
+    int jobs = 0;
 };
 
 /// 0 only when every level loaded and was won.

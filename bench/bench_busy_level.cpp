@@ -152,6 +152,7 @@ struct Game {
         Random::InitState(1);
         DataPaths::SetPersistentDataPath(dataDir);
         Resources::SetRoot(FLING_ASSET_DIR);
+        Resources::AddRoot(FLING_BENCH_ASSET_DIR);
         PlatformSettings().Apply();
         RegisterAllAssetLoaders();
         RegisterAllComponents(ComponentRegistry::Get());

@@ -10,6 +10,7 @@
 #include "engine/ui/ui_components.h"
 #include "foundation/register_foundation_components.h"
 #include "game/enemies/register_enemy_components.h"
+#include "game/flow/level_select_parameter_table.h"
 #include "game/flow/register_flow_components.h"
 #include "game/gimmicks/register_gimmick_components.h"
 #include "game/player/register_player_components.h"
@@ -40,4 +41,5 @@ void RegisterAllAssetLoaders() {
     RegisterUiAssetLoaders();
     RegisterAudioAssetLoaders();
     RegisterAnimAssetLoaders();
+    LevelSelectParameterTable::RegisterLoader();
 }

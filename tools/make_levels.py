@@ -2,9 +2,10 @@
 """Writes the playable level templates (assets/Levels/LevelNN.json), their materials
 (assets/Levels/Materials) and the two level tables (assets/LevelTables/Standard.txt, Variant.txt).
 
-Every level shares one stage: the camera rig at the near end of a long ground, a sun, the player
-rig with its aim marker, and an "Enemies" container; the levels differ in their enemies (pose,
-animation, height), platforms, benches and props. The order of the standard table is a gentle
+Every level nests one stage template (assets/Prefabs/Stage.json, also written here): the camera
+rig at the near end of a long ground, a sun, the player rig with its aim marker. A level adds its
+rule, its "Enemies" container and whatever else is its own, and may override the stage's fields;
+levels differ in their enemies (pose, animation, height), platforms, benches and props. The order of the standard table is a gentle
 difficulty ramp: one standing enemy first, then more enemies, heights, seated and posed enemies.
 Run from anywhere: python3 tools/make_levels.py
 """
@@ -90,38 +91,54 @@ THINKING = {ARM.format("Right"): [-60, 0, 20], FOREARM.format("Right", "Right"):
             "Hips/Spine/Chest/Head": [10, 0, 10]}
 
 
-def stage(name, enemies, scenery=(), props=(), rule=None, delay=0.0, ui=None):
+def stage_template():
+    """The stage every level nests: camera rig, sun, lighting, ground and the player with its aim marker."""
+    return {
+        "name": "Stage",
+        "children": [
+            {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
+             "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
+                             "backgroundColor": "#A8D4F0"},
+                            {"type": "CameraBrain", "defaultBlend": 0},
+                            {"type": "AudioListener"}]},
+            {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
+            {"name": "Lighting", "components": [{"type": "SceneLighting", "sun": "Sun"}]},
+            box("Ground", [0, -0.5, 10], [16, 1, 34], "Floor"),
+            box("GroundFar", [0, -0.52, 34], [40, 1, 20], "FloorFar"),
+            {"name": "Player",
+             "components": [{"type": "Player", "target": "Player/Target", "virtualCamera": "Player/VirtualCamera",
+                             "throwForce": 60}],
+             "children": [
+                 {"name": "VirtualCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
+                  "components": [{"type": "VirtualCamera"}]},
+                 {"template": "Prefabs/Props/Crosshair", "name": "Target"},
+             ]},
+        ]}
+
+
+STAGE = "Prefabs/Stage"
+
+
+def stage(name, enemies, scenery=(), props=(), rule=None, delay=0.0, ui=None, overrides=None):
+    """A level: the shared stage with this level's rule, scenery, props, enemies and UI added.
+    `overrides` changes the stage's own nodes, keyed by their path in the stage template
+    (for example {"Player": {"Player": {"throwForce": 80}}})."""
     level_component = {"type": "Level", "player": "Player", "enemyParent": "Enemies",
                        "levelCompleteDelayTime": delay}
     components = [level_component]
     if rule:
         level_component["completeRule"] = "."
         components.append(rule)
-    children = [
-        {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
-         "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
-                         "backgroundColor": "#A8D4F0"},
-                        {"type": "CameraBrain", "defaultBlend": 0},
-                        {"type": "AudioListener"}]},
-        {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
-        {"name": "Lighting", "components": [{"type": "SceneLighting", "sun": "Sun"}]},
-        box("Ground", [0, -0.5, 10], [16, 1, 34], "Floor"),
-        box("GroundFar", [0, -0.52, 34], [40, 1, 20], "FloorFar"),
-        {"name": "Player",
-         "components": [{"type": "Player", "target": "Player/Target", "virtualCamera": "Player/VirtualCamera",
-                         "throwForce": 60}],
-         "children": [
-             {"name": "VirtualCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
-              "components": [{"type": "VirtualCamera"}]},
-             {"template": "Prefabs/Props/Crosshair", "name": "Target"},
-         ]},
-    ]
-    children += list(scenery)
-    children += list(props)
+    children = list(scenery) + list(props)
     children.append({"name": "Enemies", "components": [{"type": "EnemyParent"}], "children": list(enemies)})
     if ui:
         children.append(ui)
-    return {"name": name, "components": components, "children": children}
+    level = {"template": STAGE, "name": name}
+    if overrides:
+        level["overrides"] = overrides
+    level["components"] = components
+    level["children"] = children
+    return level
 
 
 def countdown_ui():
@@ -218,7 +235,9 @@ def levels():
     return L
 
 
-STANDARD = ["Level%02d" % i for i in range(1, 17)]
+# The levels of make_force_motion_levels.py, each built around one force, spawn or motion mechanism.
+FORCE_AND_MOTION_LEVELS = ["Level%02d" % i for i in range(25, 33)]
+STANDARD = ["Level%02d" % i for i in range(1, 17)] + FORCE_AND_MOTION_LEVELS
 # The alternative ramp: the time-limit level and the first tower come earlier.
 VARIANT = ["Level01", "Level02", "Level04", "Level03", "Level08", "Level05", "Level06", "Level09",
            "Level07", "Level11", "Level10", "Level12", "Level13", "Level15", "Level14", "Level16"]
@@ -231,6 +250,7 @@ def write(path, text):
 
 
 def main():
+    write(os.path.join(ASSETS, STAGE + ".json"), json.dumps(stage_template(), indent=1, ensure_ascii=False) + "\n")
     for name, colour in MATERIALS.items():
         write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
               json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
@@ -239,6 +259,8 @@ def main():
         write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
     write(os.path.join(ASSETS, "LevelTables", "Standard.txt"), "\n".join(STANDARD) + "\n")
     write(os.path.join(ASSETS, "LevelTables", "Variant.txt"), "\n".join(VARIANT) + "\n")
+    write(os.path.join(ASSETS, "LevelTables", "LevelSelectParameterTable.levelselect.json"),
+          json.dumps({"levels": ["Levels/" + name for name in STANDARD]}, indent=1) + "\n")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the in-game overlay of the main scene: the "MainUi" node of assets/Scenes/Main.json
-(header with level text and the three kill-counter styles, level-reset button, level-complete
-banner, tutorial finger), its animations (assets/UI/MainUi/*.anim.json, *.controller.json) and the
-effect pool's templates in the scene's EffectManager. The rest of the scene is left as it is.
+"""Writes the in-game overlay the main scene nests, assets/Prefabs/UI/MainUi.json (header with level
+text and the three kill-counter styles, level-reset button, level-complete banner, tutorial
+finger), and its animations (assets/UI/MainUi/*.anim.json, *.controller.json). The main scene
+itself (assets/Scenes/Main.json) is written by hand.
 Run after tools/make_ui_images.py: python3 tools/make_main_ui.py
 """
 import json
@@ -10,8 +10,6 @@ import os
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 UI = "UI/MainUi/"
-EFFECTS = ["Effects/HitEffect_A", "Effects/HitEffect_Ground_Big", "Effects/JustCameraShake",
-           "Effects/CompleteParticle"]
 SLOT_DIGITS = 5
 
 
@@ -62,16 +60,16 @@ def slot_counter():
 
 
 def kill_count():
-    slot_texts = ["MainUi/Header/KillCount/Slot/Digit%d/Text" % i for i in range(SLOT_DIGITS)]
+    slot_texts = ["Header/KillCount/Slot/Digit%d/Text" % i for i in range(SLOT_DIGITS)]
     return {"name": "KillCount",
             "components": [
                 rect((0.5, 1), (0.5, 1), (520, 130), (0, -190), (0.5, 1)),
                 {"type": "KillCount", "killCountUis": [
-                    {"Type": "CoinHeader", "RootObj": "MainUi/Header/KillCount/Coin",
-                     "Texts": ["MainUi/Header/KillCount/Coin/Count"]},
-                    {"Type": "TallyHeader", "RootObj": "MainUi/Header/KillCount/Tally",
-                     "Texts": ["MainUi/Header/KillCount/Tally/Count"]},
-                    {"Type": "SlotHeader", "RootObj": "MainUi/Header/KillCount/Slot", "Texts": slot_texts}]}],
+                    {"Type": "CoinHeader", "RootObj": "Header/KillCount/Coin",
+                     "Texts": ["Header/KillCount/Coin/Count"]},
+                    {"Type": "TallyHeader", "RootObj": "Header/KillCount/Tally",
+                     "Texts": ["Header/KillCount/Tally/Count"]},
+                    {"Type": "SlotHeader", "RootObj": "Header/KillCount/Slot", "Texts": slot_texts}]}],
             "children": [icon_counter("Coin", "Coin"), icon_counter("Tally", "Tally"), slot_counter()]}
 
 
@@ -82,8 +80,8 @@ def header():
                 {"name": "LevelText",
                  "components": [rect((0, 1), (1, 1), (0, 140), (0, -50), (0.5, 1)),
                                 text("Level 0", 96), shadow(5),
-                                {"type": "LevelCountABTest", "levelCountText": "MainUi/Header/LevelText",
-                                 "textShadow": "MainUi/Header/LevelText", "defaultTextColor": "#FFFFFF",
+                                {"type": "LevelCountABTest", "levelCountText": "Header/LevelText",
+                                 "textShadow": "Header/LevelText", "defaultTextColor": "#FFFFFF",
                                  "pastelTextColor": "#5B4B8A"}]},
                 kill_count(),
             ]}
@@ -93,7 +91,8 @@ def reset_button():
     return {"name": "LevelResetButton",
             "components": [rect((1, 1), (1, 1), (150, 150), (-40, -60), (1, 1)),
                            {"type": "Image", "color": [1, 1, 1, 0.85]},
-                           {"type": "Button", "onClick": [{"target": ".", "method": "Main.LevelReset"}]}],
+                           # The scene wires the click to Main.LevelReset: Main is outside this template.
+                           {"type": "Button"}],
             "children": [{"name": "Label", "components": [fill(), text("↻", 96, "#2A2A33")]}]}
 
 
@@ -102,8 +101,8 @@ def banner():
             "components": [rect((0.5, 0.62), (0.5, 0.62), (940, 294)),
                            {"type": "Image", "sprite": UI + "Ribbon", "raycastTarget": False},
                            {"type": "Animator", "controller": UI + "LevelComplete"},
-                           {"type": "LevelComplete", "image": "MainUi/LevelComplete",
-                            "animator": "MainUi/LevelComplete"}],
+                           {"type": "LevelComplete", "image": "LevelComplete",
+                            "animator": "LevelComplete"}],
             "children": [{"name": "Label", "components": [fill(), text("LEVEL COMPLETE!", 92), shadow(5)]}]}
 
 
@@ -123,10 +122,10 @@ def main_ui():
                 {"type": "RectTransform"},
                 {"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0},
                 {"type": "GraphicRaycaster"},
-                {"type": "MainUi", "levelComplete": "MainUi/LevelComplete",
-                 "levelResetButton": "MainUi/LevelResetButton", "levelText": "MainUi/Header/LevelText",
-                 "killCountUi": "MainUi/Header/KillCount", "fingerUi": "MainUi/Finger",
-                 "levelCountAbTest": "MainUi/Header/LevelText"}],
+                {"type": "MainUi", "levelComplete": "LevelComplete",
+                 "levelResetButton": "LevelResetButton", "levelText": "Header/LevelText",
+                 "killCountUi": "Header/KillCount", "fingerUi": "Finger",
+                 "levelCountAbTest": "Header/LevelText"}],
             # The input catcher comes first: everything after it draws over it and is hit before it.
             "children": [input_catcher(), header(), reset_button(), banner(), finger()]}
 
@@ -162,39 +161,11 @@ def animations():
             f.write("\n")
 
 
-def splice(text, start_marker, replacement):
-    """Replaces the JSON object that opens just before `start_marker` by `replacement` (text)."""
-    at = text.index(start_marker)
-    start = text.rindex("{", 0, at)
-    depth = 0
-    for end in range(start, len(text)):
-        if text[end] == "{":
-            depth += 1
-        elif text[end] == "}":
-            depth -= 1
-            if depth == 0:
-                return text[:start] + replacement + text[end + 1:]
-    raise ValueError("unbalanced JSON around " + start_marker)
-
-
-def indented(data, indent):
-    """JSON text of `data` for an object nested `indent` spaces deep (first line not indented)."""
-    lines = json.dumps(data, indent=1, ensure_ascii=False).split("\n")
-    return "\n".join([lines[0]] + [" " * indent + line for line in lines[1:]])
-
-
 def main():
     animations()
-    path = os.path.join(ASSETS, "Scenes", "Main.json")
-    with open(path) as f:
-        text = f.read()
-    # Only the overlay and the effect list are this script's; the rest of the scene keeps its form.
-    text = splice(text, '"name": "MainUi"', indented(main_ui(), 8))
-    effects = {"type": "EffectManager", "prefabs": EFFECTS}
-    text = splice(text, '"type": "EffectManager"', json.dumps(effects))
-    json.loads(text)
-    with open(path, "w") as f:
-        f.write(text)
+    with open(os.path.join(ASSETS, "Prefabs", "UI", "MainUi.json"), "w") as f:
+        json.dump(main_ui(), f, indent=1, ensure_ascii=False)
+        f.write("\n")
 
 
 if __name__ == "__main__":

@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libbullet-dev libsdl2-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
-  libfmt-dev libcli11-dev libepoxy-dev
+  libfmt-dev libcli11-dev libepoxy-dev libfreetype-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles-dev libegl-dev mesa-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-droid-fallback python3-fonttools
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   python3

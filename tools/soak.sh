@@ -40,6 +40,7 @@ trap 'rm -rf "$data"' EXIT
 # freed memory from counting as resident growth while it fills up.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:quarantine_size_mb=16:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp:${LSAN_OPTIONS:-}"
 export FLING_REPORT_RSS=1
 
 echo "soak: $levels levels under ASan/UBSan/LSan, log in $log"

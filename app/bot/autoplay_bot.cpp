@@ -6,12 +6,17 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_parent.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
 #include "game/player/hand.h"
 #include "game/player/player.h"
+#include "services/hypercasual/ad_service.h"
+#include "services/hypercasual/system_service.h"
 
 namespace {
 // Frames the finger stays down: long enough for the aim marker to settle on the target.
@@ -59,8 +64,9 @@ bool AutoplayBot::FindTarget(Vec2& screen) const {
         RaycastHit hit;
         const Vec3 toward = at - eye;
         const unsigned mask = ~((1u << 10) | (1u << 12));
-        if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask) && hit.node &&
-            hit.node->GetComponentInParent<Enemy>() != enemy)
+        if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,
+                             QueryTriggerInteraction::Ignore) &&
+            hit.node && hit.node->GetComponentInParent<Enemy>() != enemy)
             continue;
         const float d = Math::Length(toward);
         if (d < best) {
@@ -72,7 +78,28 @@ bool AutoplayBot::FindTarget(Vec2& screen) const {
     return found;
 }
 
+bool AutoplayBot::TapEmergencyButton() {
+    Main* main = Main::instance.Get();
+    Zenlo::HyperCasual::SystemService* service = main ? main->systemService.Get() : nullptr;
+    Zenlo::HyperCasual::AdService* ads = service ? service->adService.Get() : nullptr;
+    Button* button = ads ? ads->emergencyNextButton.Get() : nullptr;
+    const RectTransform* rect = button ? button->node()->GetComponent<RectTransform>() : nullptr;
+    const Canvas* canvas = button ? button->node()->GetComponentInParent<Canvas>() : nullptr;
+    if (!rect || !canvas || !button->node()->ActiveInHierarchy()) {
+        tapping_ = false;
+        return false;
+    }
+    Vec2 corners[4];
+    rect->GetCanvasCorners(corners);
+    const Vec2 centre = (corners[0] + corners[2]) * 0.5f * canvas->ScaleFactor();
+    // Down one frame, up the next: a click.
+    Push(static_cast<int>(tapping_ ? PointerPhase::Up : PointerPhase::Down), centre);
+    tapping_ = !tapping_;
+    return true;
+}
+
 void AutoplayBot::Step() {
+    if (TapEmergencyButton()) return;
     Main* main = Main::instance.Get();
     Level* level = main ? main->level.Get() : nullptr;
     Player* player = level ? level->player.Get() : nullptr;

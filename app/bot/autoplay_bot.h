@@ -2,7 +2,8 @@
 // The built-in player. It acts only through the pointer, as a person would: it presses on the
 // nearest living enemy it can see, drags a little, releases to launch the fist, waits for the
 // catch to come back, then presses and releases again to throw it. With nothing to catch it
-// aims at the middle of the level.
+// aims at the middle of the level. An advert that never closes is left through the service's
+// emergency button, tapped like any button.
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
@@ -22,6 +23,8 @@ private:
     enum class Phase { Idle, Holding, Waiting };
 
     void Step();
+    /// Taps the advert's emergency button while it shows; true while it is busy with it.
+    bool TapEmergencyButton();
     /// Screen point (bottom-left origin) of the nearest visible living enemy; false when none.
     bool FindTarget(Vec2& screen) const;
     void Push(int phase, Vec2 screen) const;
@@ -34,4 +37,5 @@ private:
     double waitSeconds_ = 0;
     int cooldown_ = 0;
     int presses_ = 0;
+    bool tapping_ = false;
 };

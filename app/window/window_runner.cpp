@@ -16,6 +16,7 @@
 #include "engine/platform/application_pause.h"
 #include "engine/platform/low_memory.h"
 #include "engine/platform/display.h"
+#include "engine/platform/application_focus.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/gl/gl_renderer.h"
 
@@ -116,14 +117,19 @@ private:
 /// Turns SDL mouse and touch events into pointer events in screen pixels.
 class PointerTranslator {
 public:
-    PointerTranslator(SDL_Window* window, const GlRenderer& renderer)
-        : window_(window), renderer_(renderer) {}
+    /// `trackFocus`: report the window's focus to the UI input.
+    PointerTranslator(SDL_Window* window, const GlRenderer& renderer, bool trackFocus)
+        : window_(window), renderer_(renderer), trackFocus_(trackFocus) {}
 
     void Handle(const SDL_Event& e) {
         const double now = Time::UnscaledSinceStart();
         switch (e.type) {
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+                if (e.button.which == SDL_TOUCH_MOUSEID) return;
+                if (e.button.button != SDL_BUTTON_LEFT) {
+                    PushOtherButton(e.button, PointerPhase::Down, now);
+                    return;
+                }
                 mouseDown_ = true;
                 PointerInput::Push(
                     {PointerPhase::Down, 0, FromWindow(float(e.button.x), float(e.button.y)), now});
@@ -134,11 +140,24 @@ public:
                     {PointerPhase::Move, 0, FromWindow(float(e.motion.x), float(e.motion.y)), now});
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                if (e.button.which == SDL_TOUCH_MOUSEID) return;
+                if (e.button.button != SDL_BUTTON_LEFT) {
+                    PushOtherButton(e.button, PointerPhase::Up, now);
                     return;
+                }
+                if (!mouseDown_) return;
                 mouseDown_ = false;
                 PointerInput::Push(
                     {PointerPhase::Up, 0, FromWindow(float(e.button.x), float(e.button.y)), now});
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+                PointerInput::PushScroll(Vec2(float(e.wheel.x), float(e.wheel.y)));
+                break;
+            case SDL_WINDOWEVENT:
+                if (!trackFocus_) return;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) ApplicationFocus::Set(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ApplicationFocus::Set(false);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -162,6 +181,13 @@ public:
     }
 
 private:
+    /// Right and middle buttons are for the UI only; other buttons are dropped.
+    void PushOtherButton(const SDL_MouseButtonEvent& b, PointerPhase phase, double now) {
+        if (b.button != SDL_BUTTON_RIGHT && b.button != SDL_BUTTON_MIDDLE) return;
+        const PointerButton button = b.button == SDL_BUTTON_RIGHT ? PointerButton::Right : PointerButton::Middle;
+        PointerInput::Push({phase, 0, FromWindow(float(b.x), float(b.y)), now, button});
+    }
+
     /// Window points -> drawable pixels -> the screen inside its letterbox -> screen pixels.
     Vec2 FromWindow(float x, float y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -187,6 +213,7 @@ private:
 
     SDL_Window* window_;
     const GlRenderer& renderer_;
+    bool trackFocus_;
     bool mouseDown_ = false;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;
 };
@@ -230,7 +257,7 @@ int RunWindow(World& world, const WindowOptions& options, const std::function<bo
     renderer.SetPresentToWindow(!options.hidden);
     auto [drawW, drawH] = window.ReportSize();
     renderer.SetOutputSize(drawW, drawH);
-    PointerTranslator pointers(window.Window(), renderer);
+    PointerTranslator pointers(window.Window(), renderer, options.followFocus && !options.hidden);
 
     double last = Seconds();
     bool running = true;
@@ -266,6 +293,7 @@ int RunWindow(World& world, const WindowOptions& options, const std::function<bo
         }
     }
 
+    ApplicationFocus::Set(true);  // no window left to lose it to
     int result = kWindowOk;
     if (!options.screenshot.empty() && !renderer.SaveScreenshot(options.screenshot))
         result = kWindowScreenshotFailed;

@@ -23,6 +23,9 @@ struct WindowOptions {
     /// Seconds per frame handed to the World instead of the real clock, with no frame pacing
     /// (0: real time, paced to Time::TargetFrameRate or the refresh rate).
     double fixedFrameTime = 0;
+    /// The UI ignores the mouse while another window has the focus. Off for tests and the bot: they
+    /// feed input themselves, and test windows share one display and take its focus in turns.
+    bool followFocus = false;
     /// PNG of the last frame, written as the loop ends ("" for none).
     std::string screenshot;
 };

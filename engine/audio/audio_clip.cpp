@@ -19,11 +19,17 @@ uint32_t U32(const uint8_t* p) {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxFrequency = 384000;
+// Every clip is resampled to the mixer rate, so a tiny rate in a header would multiply the memory
+// (8 Hz: 6000 times the file's samples). The game's sounds are short effects and loops.
+constexpr int kMinFrequency = 4000;
+constexpr double kMaxClipSeconds = 600;
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::span<const float> interleaved, int channels,
                                              int frequency) {
-    if ((channels != 1 && channels != 2) || frequency <= 0 || frequency > kMaxFrequency) return nullptr;
+    if ((channels != 1 && channels != 2) || frequency < kMinFrequency || frequency > kMaxFrequency ||
+        static_cast<double>(interleaved.size() / channels) / frequency > kMaxClipSeconds)
+        return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->channels_ = channels;
     const auto inFrames = static_cast<int64_t>(interleaved.size() / channels);
@@ -99,12 +105,17 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, co
     if (bits != 8 && bits != 16) return fail(fmt::format("{}-bit samples (expected 8- or 16-bit PCM)", bits));
     if (channels != 1 && channels != 2)
         return fail(fmt::format("{} channels (expected mono or stereo)", channels));
-    if (frequency == 0 || frequency > kMaxFrequency)
-        return fail(fmt::format("sample rate {} Hz is out of range", frequency));
+    if (frequency < kMinFrequency || frequency > kMaxFrequency)
+        return fail(fmt::format("sample rate {} Hz is out of range (expected {} to {} Hz)", frequency,
+                                kMinFrequency, kMaxFrequency));
     if (!data) return fail("no data chunk");
 
     const size_t bytesPerSample = bits / 8;
     const size_t frames = dataSize / (bytesPerSample * channels);
+    const double seconds = static_cast<double>(frames) / frequency;
+    if (seconds > kMaxClipSeconds)
+        return fail(fmt::format("{:.0f} seconds of sound is longer than the {:.0f} seconds a clip may last",
+                                seconds, kMaxClipSeconds));
     std::vector<float> samples(frames * channels);
     for (size_t i = 0; i < samples.size(); ++i) {
         const uint8_t* p = data + i * bytesPerSample;

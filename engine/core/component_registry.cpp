@@ -1,5 +1,7 @@
 #include "engine/core/component_registry.h"
 
+#include "engine/core/log.h"
+
 namespace {
 // Bounds the walk up registered bases, so a base named after its own descendant cannot loop.
 constexpr int kMaxBaseDepth = 16;
@@ -56,4 +58,9 @@ bool ComponentRegistry::Is(const ComponentType& type, std::string_view name) con
         t = t->base.empty() ? nullptr : Find(t->base);
     }
     return false;
+}
+
+void ComponentRegistry::ReportMissingPayload(std::string_view name, std::string_view what) {
+    Log::Error("SceneEvent: the operation \"{}\" needs {}; the event that called it carries none", name,
+               what);
 }

@@ -18,7 +18,7 @@
 #include "engine/core/scene_event.h"
 
 struct ComponentType {
-    using Operation = std::function<void(Component&, const EventArgument&)>;
+    using Operation = std::function<void(Component&, const EventArgument&, const EventPayload&)>;
 
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
@@ -37,15 +37,35 @@ public:
     public:
         explicit Builder(ComponentType& type) : type_(type) {}
         Builder& Operation(std::string name, std::function<void(T&, const EventArgument&)> op) {
-            type_.operations[std::move(name)] = [op = std::move(op)](Component& c, const EventArgument& a) {
+            type_.operations[std::move(name)] = [op = std::move(op)](Component& c, const EventArgument& a,
+                                                                     const EventPayload&) {
                 op(static_cast<T&>(c), a);
             };
             return *this;
         }
         /// An operation without argument.
         Builder& Operation(std::string name, void (T::*method)()) {
-            type_.operations[std::move(name)] = [method](Component& c, const EventArgument&) {
-                (static_cast<T&>(c).*method)();
+            type_.operations[std::move(name)] = [method](Component& c, const EventArgument&,
+                                                         const EventPayload&) { (static_cast<T&>(c).*method)(); };
+            return *this;
+        }
+        /// An operation fed by the collision of the contact that raised the event.
+        Builder& Operation(std::string name, void (T::*method)(const Collision&)) {
+            type_.operations[name] = [method, name](Component& c, const EventArgument&, const EventPayload& p) {
+                if (p.collision)
+                    (static_cast<T&>(c).*method)(*p.collision);
+                else
+                    ReportMissingPayload(name, "a collision");
+            };
+            return *this;
+        }
+        /// An operation fed by the other collider of the trigger contact that raised the event.
+        Builder& Operation(std::string name, void (T::*method)(Collider&)) {
+            type_.operations[name] = [method, name](Component& c, const EventArgument&, const EventPayload& p) {
+                if (p.collider)
+                    (static_cast<T&>(c).*method)(*p.collider);
+                else
+                    ReportMissingPayload(name, "a collider");
             };
             return *this;
         }
@@ -68,6 +88,8 @@ public:
     }
 
     const ComponentType* Find(std::string_view name) const;
+    /// Logs that the operation `name` was called by an event that does not carry `what`.
+    static void ReportMissingPayload(std::string_view name, std::string_view what);
     const ComponentType* Find(const Component& component) const;
     /// The operation `method` of the type or one of its registered bases.
     const ComponentType::Operation* FindOperation(const ComponentType& type, std::string_view method) const;

@@ -1,7 +1,10 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
+
+#include "engine/core/stack_trace.h"
 
 namespace {
 struct LogState {
@@ -48,7 +51,15 @@ void Log::Write(std::string_view message, std::string_view stack, LogLevel level
 void Log::Info(std::string_view m) { Write(m, {}, LogLevel::Info); }
 void Log::Warning(std::string_view m) { Write(m, {}, LogLevel::Warning); }
 void Log::Error(std::string_view m) { Write(m, {}, LogLevel::Error); }
-void Log::Exception(std::string_view m, std::string_view stack) { Write(m, stack, LogLevel::Exception); }
+void Log::Exception(std::string_view m, std::string_view stack) {
+    // Where the reporter knows no stack, the stack of the report itself is the next best.
+    if (stack.empty()) {
+        const std::string here = CaptureStackTrace(1);
+        Write(m, here, LogLevel::Exception);
+        return;
+    }
+    Write(m, stack, LogLevel::Exception);
+}
 void Log::EditorInfo(std::string_view m) {
     if (State().editor) Info(m);
 }

@@ -16,6 +16,7 @@ public:
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
+    /// Without a `stack`, the caller's stack is captured.
     static void Exception(std::string_view message, std::string_view stack = {});
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) { Info(std::string_view(fmt::format(f, std::forward<A>(a)...))); }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -81,6 +82,34 @@ int OpenAndLoad(State& s, const std::string& file) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+uint32_t BigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+/// Frames the write-ahead log file holds by its size (0 when there is none). SQLite drops frames
+/// whose checksums fail without a word; comparing this with the frames it kept tells of damage.
+int64_t WalFramesOnDisk(const std::string& file) {
+    std::FILE* wal = std::fopen((file + "-wal").c_str(), "rb");
+    if (!wal) return 0;
+    unsigned char header[32] = {};
+    const bool haveHeader = std::fread(header, 1, sizeof header, wal) == sizeof header;
+    std::fseek(wal, 0, SEEK_END);
+    const long size = std::ftell(wal);
+    std::fclose(wal);
+    const uint32_t pageSize = haveHeader ? BigEndian32(header + 8) : 0;
+    if (pageSize < 512 || size <= 32) return 0;
+    return (size - 32) / (static_cast<int64_t>(pageSize) + 24);
+}
+
+/// Frames of the log SQLite accepted at open (-1 when it cannot tell); checkpoints them all.
+int CheckpointFrames(sqlite3* db) {
+    int logFrames = -1, checkpointed = -1;
+    if (sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames, &checkpointed) !=
+        SQLITE_OK)
+        return -1;
+    return logFrames;
+}
+
 void CloseDb(State& s) {
     if (s.db) sqlite3_close(s.db);
     s.db = nullptr;
@@ -123,6 +152,7 @@ bool Prefs::Open(const std::string& file) {
     State& s = GetState();
     s.openTried = true;
     s.file = file;
+    const int64_t walFrames = WalFramesOnDisk(file);
     int rc = OpenAndLoad(s, file);
     if (IsCorruption(rc)) {
         // Keep the damaged file for inspection and start a fresh store beside it.
@@ -141,12 +171,29 @@ bool Prefs::Open(const std::string& file) {
         CloseDb(s);
         return false;
     }
+    if (walFrames > 0) {
+        const int kept = CheckpointFrames(s.db);
+        if (kept >= 0 && kept < walFrames)
+            Log::Error(
+                "Prefs: the write-ahead log of \"{}\" is damaged or ends in an interrupted save: {} of "
+                "its {} frames were dropped, so values saved since the last checkpoint (such as AB "
+                "groups) may have been reset",
+                file, walFrames - kept, walFrames);
+    }
     return true;
+}
+
+void Prefs::Checkpoint() {
+    State& s = GetState();
+    if (!s.db) return;
+    Save();
+    if (CheckpointFrames(s.db) < 0)
+        Log::Warning("Prefs: checkpoint of \"{}\" failed: {}", s.file, sqlite3_errmsg(s.db));
 }
 
 void Prefs::Close() {
     State& s = GetState();
-    if (s.db) Save();
+    if (s.db) Checkpoint();
     CloseDb(s);
     s.values.clear();
     s.changed.clear();

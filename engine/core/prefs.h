@@ -9,7 +9,11 @@ public:
     /// Opens (creating if needed) the store at `file`; false and logged on failure. Opened lazily
     /// at DataPaths::PersistentDataPath() + "/prefs.sqlite" on first use otherwise.
     static bool Open(const std::string& file);
+    /// Saves, moves the write-ahead log into the database file and closes it.
     static void Close();
+    /// Saves and moves the write-ahead log into the database file, so that the store no longer
+    /// depends on the log (which a crash or a full disk can leave damaged). At level ends and exit.
+    static void Checkpoint();
 
     static void SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int fallback = 0);

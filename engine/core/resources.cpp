@@ -15,6 +15,7 @@ struct LoaderEntry {
 
 struct State {
     std::string root = "assets";
+    std::vector<std::string> extraRoots;
     std::unordered_map<std::type_index, LoaderEntry> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>, std::less<>> cache;
 };
@@ -49,17 +50,33 @@ const LoaderEntry* FindLoader(std::type_index type) {
 /// The existing file for `path` with the first extension of `loader` that matches, or "".
 std::string ExistingFile(const LoaderEntry& loader, std::string_view path) {
     std::error_code ec;
-    for (const auto& ext : loader.extensions) {
-        std::string file = GetState().root + "/" + std::string(path) + ext;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
-    }
-    return {};
+    auto find = [&](const std::string& root) -> std::string {
+        for (const auto& ext : loader.extensions) {
+            std::string file = root + "/" + std::string(path) + ext;
+            if (std::filesystem::is_regular_file(file, ec)) return file;
+        }
+        return {};
+    };
+    std::string file = find(GetState().root);
+    for (size_t i = 0; file.empty() && i < GetState().extraRoots.size(); ++i) file = find(GetState().extraRoots[i]);
+    return file;
+}
+}  // namespace
+
+namespace {
+std::string TrimSlashes(std::string root) {
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
 }
 }  // namespace
 
 void Resources::SetRoot(std::string root) {
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
-    GetState().root = std::move(root);
+    GetState().root = TrimSlashes(std::move(root));
+    GetState().extraRoots.clear();
+}
+
+void Resources::AddRoot(std::string root) {
+    GetState().extraRoots.push_back(TrimSlashes(std::move(root)));
 }
 
 const std::string& Resources::Root() {

@@ -15,9 +15,12 @@ public:
     /// Builds an asset from a file; returns null and logs (naming the file) on bad content.
     using Loader = std::function<std::shared_ptr<Asset>(const std::string& file, const std::string& path)>;
 
-    /// Folder that resource paths are relative to.
+    /// Folder that resource paths are relative to; also forgets every extra root.
     static void SetRoot(std::string root);
     static const std::string& Root();
+    /// A further folder searched after the root and earlier extra roots, for assets that do not
+    /// ship (test and benchmark levels).
+    static void AddRoot(std::string root);
 
     /// Registers how assets of type T are read: the file extensions tried in order (".json").
     template <class T>

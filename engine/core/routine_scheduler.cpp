@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/owner_scope.h"
 #include "engine/core/time.h"
 
 RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
@@ -62,6 +63,7 @@ size_t RoutineScheduler::RunningCount() const {
 }
 
 bool RoutineScheduler::Advance(Running& r) {
+    OwnerScope scope(r.owner.Get());
     while (!r.stack.empty()) {
         bool more;
         try {

@@ -5,9 +5,10 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/owner_scope.h"
 
 namespace {
-void RunCall(const SceneEvent::Call& call) {
+void RunCall(const SceneEvent::Call& call, const EventPayload& payload) {
     Node* target = call.target.Get();
     if (!target) return;  // the target has been destroyed since the event was wired
     if (call.component.empty() && call.method == "SetActive") {
@@ -24,7 +25,8 @@ void RunCall(const SceneEvent::Call& call) {
         const ComponentType* type = registry.Find(component);
         if (!type || (!call.component.empty() && !registry.Is(*type, call.component))) continue;
         if (const ComponentType::Operation* op = registry.FindOperation(*type, call.method)) {
-            (*op)(component, call.argument);
+            OwnerScope scope(&component);
+            (*op)(component, call.argument, payload);
             return;
         }
     }
@@ -37,12 +39,12 @@ void RunCall(const SceneEvent::Call& call) {
 }
 }  // namespace
 
-void SceneEvent::Invoke() {
+void SceneEvent::Invoke(const EventPayload& payload) {
     // Index loop over copies: an operation may rewire this very event.
     for (size_t i = 0; i < calls_.size(); ++i) {
         Call call = calls_[i];
         try {
-            RunCall(call);
+            RunCall(call, payload);
         } catch (const std::exception& e) {
             Log::Exception(
                 fmt::format("SceneEvent: {}.{} failed: {}", call.component, call.method, e.what()));

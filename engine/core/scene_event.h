@@ -1,7 +1,8 @@
 #pragma once
 // A configurable list of actions, as wired in templates: each call names a target node, an
 // operation registered for a component type on it (or the node's own "SetActive"), and an
-// optional argument. Code can also add plain listeners.
+// optional argument. Code can also add plain listeners. An event raised by a contact hands the
+// collision (or the other collider) to the operations that take one.
 #include <functional>
 #include <string>
 #include <variant>
@@ -12,8 +13,16 @@
 
 class Node;
 class Component;
+class Collider;
+struct Collision;
 
 using EventArgument = std::variant<std::monostate, bool, int, float, std::string>;
+
+/// What the raiser of an event hands to its calls besides their configured argument.
+struct EventPayload {
+    const Collision* collision = nullptr;
+    Collider* collider = nullptr;
+};
 
 class SceneEvent {
 public:
@@ -25,7 +34,12 @@ public:
     };
 
     /// Runs every configured call, then every listener.
-    void Invoke();
+    void Invoke() { Invoke(EventPayload{}); }
+    /// As Invoke, handing `collision` to the operations that take a collision.
+    void Invoke(const Collision& collision) { Invoke(EventPayload{.collision = &collision}); }
+    /// As Invoke, handing `collider` to the operations that take a collider.
+    void Invoke(Collider& collider) { Invoke(EventPayload{.collider = &collider}); }
+    void Invoke(const EventPayload& payload);
     int AddListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
     void RemoveListener(int id) { listeners_.Remove(id); }
     void RemoveAllListeners() { listeners_.Clear(); }

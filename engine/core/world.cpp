@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/owner_scope.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/time.h"
 #include "engine/core/time_state.h"
@@ -82,6 +83,7 @@ void World::OnComponentEnabledChanged(Component* c) {
     else if (c->onEnableCalled_) {
         c->onEnableCalled_ = false;
         Unregister(c);
+        OwnerScope scope(c);
         try {
             c->OnDisable();
         } catch (const std::exception& e) {
@@ -92,6 +94,7 @@ void World::OnComponentEnabledChanged(Component* c) {
 
 void World::ActivateComponent(Component* c) {
     Ref<Component> alive(c);
+    OwnerScope scope(c);
     try {
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -117,6 +120,7 @@ void World::DeactivateComponent(Component* c) {
     if (!c->onEnableCalled_) return;
     c->onEnableCalled_ = false;
     Unregister(c);
+    OwnerScope scope(c);
     try {
         c->OnDisable();
     } catch (const std::exception& e) {
@@ -201,6 +205,7 @@ void World::DestroyImmediate(Node* node) {
 void World::ShutDown(Component* c) {
     c->destroying_ = true;
     routines_->StopAll(c);
+    OwnerScope scope(c);
     try {
         if (c->onEnableCalled_) {
             c->onEnableCalled_ = false;
@@ -275,6 +280,7 @@ void World::CallEach(std::vector<Component*>& list, F&& call) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || c->destroying_ || c->node_->destroying_) continue;
+        OwnerScope scope(c);
         try {
             call(c);
         } catch (const std::exception& e) {
@@ -299,6 +305,7 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        OwnerScope scope(c);
         try {
             c->Start();
         } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/owner_scope.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_private.h"
 
@@ -45,6 +46,7 @@ void ForEachReceiver(const PhysicsWorldImpl& impl, Node* node, const Ref<Collide
         Component* c = node->Components()[i].get();
         if (!c->IsActiveAndEnabled()) continue;
         uint64_t removals = impl.removals;
+        OwnerScope scope(c);
         try {
             call(c);
         } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/json_lines_file.h"
 #include "engine/platform/main_thread_queue.h"
+#include "engine/platform/recent_entries.h"
 
 namespace {
 struct AnalyticsState {
@@ -117,7 +118,7 @@ void AnalyticsSdk::LogEvent(std::string_view name, std::span<const AnalyticsPara
     for (const AnalyticsParameter& p : parameters) params[p.name] = ToJson(p);
     line["params"] = std::move(params);
     s.file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    s.entries.push_back(std::move(entry));
+    AppendRecent(s.entries, std::move(entry));
 }
 
 void AnalyticsSdk::SetUserProperty(std::string_view name, std::string_view value) {
@@ -133,7 +134,7 @@ void AnalyticsSdk::SetUserProperty(std::string_view name, std::string_view value
     line["user_property"] = entry.userProperty;
     line["value"] = entry.value;
     s.file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    s.entries.push_back(std::move(entry));
+    AppendRecent(s.entries, std::move(entry));
 }
 
 void AnalyticsSdk::Configure(const Settings& settings) {

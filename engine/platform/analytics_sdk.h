@@ -68,6 +68,7 @@ public:
 
     static void Configure(const Settings& settings);
     static const Settings& CurrentSettings();
+    /// The recent calls, oldest first (at least the last kRecentEntries; older ones are dropped).
     static const std::vector<Entry>& Entries();
     static void ResetRecord();
 };

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/json_lines_file.h"
 #include "engine/platform/main_thread_queue.h"
+#include "engine/platform/recent_entries.h"
 
 namespace {
 struct AttributionState {
@@ -33,7 +34,7 @@ void Record(AttributionSdk::Entry entry, nlohmann::ordered_json line) {
     AttributionState& s = State();
     line["t"] = entry.time;
     s.file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
-    s.entries.push_back(std::move(entry));
+    AppendRecent(s.entries, std::move(entry));
 }
 }  // namespace
 

@@ -70,6 +70,7 @@ public:
 
     static void Configure(const Settings& settings);
     static const Settings& CurrentSettings();
+    /// The recent calls, oldest first (at least the last kRecentEntries; older ones are dropped).
     static const std::vector<Entry>& Entries();
     /// Forgets the start and the record (tests).
     static void Reset();

@@ -1,6 +1,8 @@
 #include "engine/platform/platform_settings.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -14,6 +16,8 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
 }
+
+constexpr double kMaxSettingNumber = 1e6;
 
 bool ToDouble(std::string_view v, double& out) {
     const std::string text(v);
@@ -52,8 +56,13 @@ using Setter = std::function<const char*(PlatformSettings&, std::string_view)>;
 
 template <class Get>
 Setter DoubleAt(Get get) {
+    // A NaN or huge delay would stall the stand-in for ever.
     return [get](PlatformSettings& s, std::string_view v) -> const char* {
-        return ToDouble(v, get(s)) ? nullptr : "a number";
+        double value = 0;
+        if (!ToDouble(v, value) || !std::isfinite(value) || value < 0 || value > kMaxSettingNumber)
+            return "a number from 0 to 1000000";
+        get(s) = value;
+        return nullptr;
     };
 }
 template <class Get>
@@ -65,9 +74,13 @@ Setter BoolAt(Get get) {
 template <class Get>
 Setter IntAt(Get get) {
     return [get](PlatformSettings& s, std::string_view v) -> const char* {
+        using T = std::remove_reference_t<decltype(get(s))>;
         int64_t value = 0;
-        if (!ToInt(v, value) || value < 0) return "a whole number of 0 or more";
-        get(s) = static_cast<std::remove_reference_t<decltype(get(s))>>(value);
+        // Above the field's range the value would wrap (4294967295 into an int reads as -1).
+        if (!ToInt(v, value) || value < 0 || static_cast<uint64_t>(value) > std::numeric_limits<T>::max())
+            return std::numeric_limits<T>::max() <= uint64_t{INT32_MAX} ? "a whole number from 0 to 2147483647"
+                                                                        : "a whole number of 0 or more";
+        get(s) = static_cast<T>(value);
         return nullptr;
     };
 }

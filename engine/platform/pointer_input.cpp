@@ -10,8 +10,15 @@ struct Queued {
     int64_t frame;
 };
 
+struct QueuedScroll {
+    Vec2 delta;
+    int64_t frame;
+};
+
 struct PointerState {
     std::vector<Queued> queue;
+    std::vector<QueuedScroll> scrolls;
+    Vec2 frameScroll{0.0f};
     std::vector<PointerEvent> frameEvents;
     std::vector<PointerEvent> active;
     int64_t preparedFrame = -1;
@@ -23,6 +30,7 @@ PointerState& State() {
 }
 
 void Apply(std::vector<PointerEvent>& active, const PointerEvent& e) {
+    if (e.button != PointerButton::Left) return;
     auto it = std::find_if(active.begin(), active.end(),
                            [&](const PointerEvent& a) { return a.pointerId == e.pointerId; });
     if (e.phase == PointerPhase::Up) {
@@ -51,6 +59,12 @@ void Prepare() {
         }
     }
     s.queue.resize(kept);
+    s.frameScroll = Vec2(0.0f);
+    std::erase_if(s.scrolls, [&](const QueuedScroll& q) {
+        if (q.frame > frame) return false;
+        s.frameScroll += q.delta;
+        return true;
+    });
 }
 }  // namespace
 
@@ -64,6 +78,16 @@ std::span<const PointerEvent> PointerInput::FrameEvents() {
     return State().frameEvents;
 }
 
+void PointerInput::PushScroll(Vec2 delta) {
+    Prepare();
+    State().scrolls.push_back({delta, Time::FrameCount() + 1});
+}
+
+Vec2 PointerInput::FrameScroll() {
+    Prepare();
+    return State().frameScroll;
+}
+
 std::span<const PointerEvent> PointerInput::ActivePointers() {
     Prepare();
     return State().active;
@@ -72,6 +96,8 @@ std::span<const PointerEvent> PointerInput::ActivePointers() {
 void PointerInput::Clear() {
     PointerState& s = State();
     s.queue.clear();
+    s.scrolls.clear();
+    s.frameScroll = Vec2(0.0f);
     s.frameEvents.clear();
     s.active.clear();
     s.preparedFrame = -1;

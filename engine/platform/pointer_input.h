@@ -10,6 +10,8 @@
 #include "engine/math/math.h"
 
 enum class PointerPhase : uint8_t { Down, Move, Up };
+/// Which mouse button a mouse event is about; touches are always Left.
+enum class PointerButton : uint8_t { Left, Right, Middle };
 
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Down;
@@ -19,6 +21,8 @@ struct PointerEvent {
     Vec2 position{0.0f};
     /// Unscaled seconds since start when the device reported it.
     double time = 0;
+    /// Only left-button events move the pointer and make it active; the others are for the UI.
+    PointerButton button = PointerButton::Left;
 };
 
 class PointerInput {
@@ -29,7 +33,13 @@ public:
     /// The events of the current frame (Time::FrameCount()), in the order they happened.
     static std::span<const PointerEvent> FrameEvents();
 
-    /// Pointers that are down after the current frame's events, in the order they went down.
+    /// Queues a scroll of the mouse wheel (notches; +y away from the user) for the next frame.
+    static void PushScroll(Vec2 delta);
+    /// The scroll of the current frame, summed.
+    static Vec2 FrameScroll();
+
+    /// Pointers whose left button (or finger) is down after the current frame's events, in the
+    /// order they went down.
     static std::span<const PointerEvent> ActivePointers();
     static bool AnyDown() { return !ActivePointers().empty(); }
 

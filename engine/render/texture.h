@@ -3,6 +3,7 @@
 // `revision` changes; the null backend only keeps the pixels.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
 
     /// A texture of one colour, 0xRRGGBBAA.
     static std::shared_ptr<Texture> Solid(int width, int height, uint32_t rgba);
-    /// Decodes a PNG (or JPEG) file to RGBA8; null with `error` naming the file and the reason.
+    /// Decodes a PNG file to RGBA8; null with `error` naming the file and the reason.
     static std::shared_ptr<Texture> LoadFile(const std::string& file, std::string* error);
+    /// Decodes PNG bytes (at most 8192 pixels a side); `source` names them in the error.
+    static std::shared_ptr<Texture> FromEncoded(std::span<const uint8_t> bytes, const std::string& source,
+                                                std::string* error);
 };

@@ -88,6 +88,7 @@ Tween RotationOfAccessors(std::function<Quat()> getter, std::function<void(Quat)
     TweenSlot& s = m->At(index);
     s.getRotation = std::move(getter);
     s.setRotation = std::move(setter);
+    s.callerAccessors = true;
     s.duration = std::max(0.0f, duration);
     return Tween(m, index);
 }
@@ -165,6 +166,7 @@ Tween Tween::MakeVector(std::function<Vec4()> get, std::function<void(Vec4)> set
     TweenSlot& s = m->At(index);
     s.get = std::move(get);
     s.set = std::move(set);
+    s.callerAccessors = true;
     s.end = to;
     s.duration = std::max(0.0f, duration);
     return Tween(m, index);
@@ -323,6 +325,16 @@ Tween& Tween::SetTarget(Object* target) {
     TweenSlot& s = m->At(i);
     s.target.Reset(target);
     s.hasTarget = target != nullptr;
+    return *this;
+}
+
+Tween& Tween::SetOwner(Component* owner) {
+    TweenManager* m;
+    uint32_t i;
+    if (!Resolve(m, i)) return *this;
+    TweenSlot& s = m->At(i);
+    s.owner.Reset(owner);
+    s.hasOwner = owner != nullptr;
     return *this;
 }
 

@@ -9,6 +9,10 @@
 // then, and dies when it completes or is killed. A handle stays safe to use after its tween died:
 // every call on it then does nothing and queries answer "not active". Tweens of a node (and tweens
 // given a target) die silently, without callbacks, once their node or target is destroyed.
+// A tween started while a component's code runs (its callbacks, routines, contact and pointer
+// handlers) is owned by that component: once it is destroyed, a tween that runs the caller's code
+// (callbacks, a getter/setter pair, sequences, delayed calls) dies silently too, so `[this]`
+// captures are safe. SetOwner names another owner, or none for a tween meant to outlive them all.
 // Callbacks that capture at most two pointers are stored without allocating.
 #include <cmath>
 #include <cstdint>
@@ -21,6 +25,7 @@
 #include "engine/tween/tween_options.h"
 
 class AnimationCurve;
+class Component;
 class Node;
 class Object;
 class Rigidbody;
@@ -83,7 +88,7 @@ public:
     template <class OnValue>
     static Tween Float(float from, float to, float duration, OnValue onValue);
     /// Calls `callback` once after `delay` seconds (real seconds when `ignoreTimeScale`). Give it a
-    /// target (SetTarget) when the callback uses an object that may be destroyed first.
+    /// target (SetTarget) when the callback uses an object other than its owner that may go first.
     static Tween DelayedCall(float delay, TweenCallback callback, bool ignoreTimeScale = false);
 
     /// Shakes the local position: `vibrato` swings per second, each turning up to `randomness`
@@ -123,6 +128,9 @@ public:
     Tween& SetUpdate(bool ignoreTimeScale);
     /// The object that kill-by-target finds this tween by; the tween dies silently with it.
     Tween& SetTarget(Object* target);
+    /// The component the tween dies with in place of the one that started it; null: none, so
+    /// its callbacks must not use any component that may be destroyed first.
+    Tween& SetOwner(Component* owner);
     /// Rounds moved values to whole units.
     Tween& SetSnapping(bool snapping = true);
     Tween& OnUpdate(TweenCallback callback);

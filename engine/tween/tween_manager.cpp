@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/core/owner_scope.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_playback.h"
 #include "engine/tween/tween_slot.h"
 
 namespace {
@@ -14,116 +15,9 @@ std::vector<TweenManager*>& Live() {
     static std::vector<TweenManager*> live;
     return live;
 }
-
-constexpr double kEndTolerance = 1e-6;
-
-float EaseOf(const TweenSlot& s, float t) {
-    if (s.useCurve) {
-        float length = s.curve.Duration();
-        return s.curve.Evaluate(t * (length > 0.0f ? length : 1.0f));
-    }
-    return Easing::Evaluate(s.ease, t, s.overshoot, s.period);
-}
-
-Vec4 ReadVector(const TweenSlot& s) {
-    Node* n = s.node.Get();
-    switch (s.property) {
-        case TweenProperty::Custom:
-            return s.get ? s.get() : Vec4(0.0f);
-        case TweenProperty::Position:
-            return Vec4(n->Position(), 0.0f);
-        case TweenProperty::LocalPosition:
-            return Vec4(n->LocalPosition(), 0.0f);
-        case TweenProperty::LocalScale:
-            return Vec4(n->LocalScale(), 0.0f);
-        default:
-            return Vec4(0.0f);
-    }
-}
-
-void WriteVector(const TweenSlot& s, Vec4 v) {
-    if (s.axisMask != 0xF) {
-        Vec4 current = ReadVector(s);
-        for (int i = 0; i < 4; ++i)
-            if (!(s.axisMask & (1u << i))) v[i] = current[i];
-    }
-    Node* n = s.node.Get();
-    switch (s.property) {
-        case TweenProperty::Custom:
-            if (s.set) s.set(v);
-            break;
-        case TweenProperty::Position:
-            n->SetPosition(Vec3(v));
-            break;
-        case TweenProperty::LocalPosition:
-            n->SetLocalPosition(Vec3(v));
-            break;
-        case TweenProperty::LocalScale:
-            n->SetLocalScale(Vec3(v));
-            break;
-        default:
-            break;
-    }
-}
-
-Quat ReadRotation(const TweenSlot& s) {
-    switch (s.property) {
-        case TweenProperty::Custom:
-            return s.getRotation ? s.getRotation() : Math::Identity();
-        case TweenProperty::Rotation:
-        case TweenProperty::Position:
-            return s.node->Rotation();
-        default:
-            return s.node->LocalRotation();
-    }
-}
-
-void WriteRotation(const TweenSlot& s, Quat q) {
-    switch (s.property) {
-        case TweenProperty::Custom:
-            if (s.setRotation) s.setRotation(q);
-            break;
-        case TweenProperty::Rotation:
-        case TweenProperty::Position:
-            s.node->SetRotation(q);
-            break;
-        default:
-            s.node->SetLocalRotation(q);
-            break;
-    }
-}
-
-/// A node-driven tween whose node is gone (or on its way out) cannot run.
-bool HasSubject(const TweenSlot& s) {
-    if (s.property == TweenProperty::Custom) return true;
-    Node* n = s.node.Get();
-    return n && !n->IsDestroying();
-}
-
-Vec4 Snap(Vec4 v) {
-    return Vec4(std::round(v.x), std::round(v.y), std::round(v.z), std::round(v.w));
-}
-
-Vec3 ShakeOffset(const TweenSlot& s, float t) {
-    if (t >= 1.0f || s.offsets.empty()) return Vec3(0.0f);  // home exactly, whatever the rounding
-    float time = t * s.duration;
-    Vec3 from(0.0f);
-    for (size_t i = 0; i < s.offsets.size(); ++i) {
-        float d = s.segmentDurations[i];
-        if (time <= d || i + 1 == s.offsets.size()) {
-            float u = d > 0.0f ? Math::Clamp01(time / d) : 1.0f;
-            return Math::LerpUnclamped(from, s.offsets[i], EaseOf(s, u));
-        }
-        time -= d;
-        from = s.offsets[i];
-    }
-    return Vec3(0.0f);
-}
-
-void Invoke(const std::function<void()>& fn) {
-    if (fn) fn();
-}
 }  // namespace
+
+using namespace TweenPlayback;
 
 TweenManager::TweenManager(World& world) : world_(world) {
     world.Subscribe(WorldPhase::FixedBeforeStep, this);
@@ -179,51 +73,35 @@ uint32_t TweenManager::Create(TweenKind kind) {
     ResetSlot(s);
     s.state = SlotState::Active;
     s.kind = kind;
+    if (Component* running = OwnerScope::Current()) {
+        s.owner.Reset(running);
+        s.hasOwner = true;
+    }
     lists_[static_cast<int>(UpdateType::Normal)].push_back(index);
     ++activeCount_;
     return index;
 }
 
+namespace {
+/// Hands a pooled buffer, emptied, to the fresh record so it keeps its capacity.
+template <class T>
+void Reuse(std::vector<T>& fresh, std::vector<T>& old) {
+    old.clear();
+    fresh.swap(old);
+}
+}  // namespace
+
 void TweenManager::ResetSlot(TweenSlot& s) {
-    // Field by field so the pooled vectors keep their capacity.
-    uint32_t generation = s.generation;
-    s.kind = TweenKind::Vector;
-    s.property = TweenProperty::Custom;
-    s.eulerRotation = false;
-    s.rotateMode = RotateMode::Fast;
-    s.updateType = UpdateType::Normal;
-    s.ignoreTimeScale = s.relative = s.snapping = s.started = s.paused = false;
-    s.hasTarget = s.completeFired = s.useCurve = s.busy = false;
-    s.pendingComplete = 0;
-    s.axisMask = 0xF;
-    s.loopType = LoopType::Restart;
-    s.loops = 1;
-    s.completedLoops = 0;
-    s.duration = s.delay = s.delayElapsed = 0;
-    s.position = s.sequenceLocal = 0;
-    s.ease = Ease::Unset;
-    s.overshoot = Easing::kOwnOvershoot;
-    s.period = 0;
-    s.curve.keys.clear();
-    s.target.Reset();
-    s.node.Reset();
-    s.parent = kNoSlot;
-    s.start = s.end = s.change = Vec4(0.0f);
-    s.startRotation = s.endRotation = Math::Identity();
-    s.get = nullptr;
-    s.set = nullptr;
-    s.getRotation = nullptr;
-    s.setRotation = nullptr;
-    s.onUpdate = s.onStepComplete = s.onComplete = s.onKill = nullptr;
-    s.offsets.clear();
-    s.segmentDurations.clear();
-    s.pathPoints.clear();
-    s.pathOptions = PathOptions{};
-    s.items.clear();
-    s.lastInsertTime = 0;
-    s.sequenceHead = -1;
-    s.sequenceLoop = 0;
-    s.generation = generation;
+    // By value, so no field can carry over into the next tween; a buffer left out of the list
+    // below merely starts without capacity.
+    TweenSlot fresh;
+    fresh.generation = s.generation;
+    Reuse(fresh.curve.keys, s.curve.keys);
+    Reuse(fresh.offsets, s.offsets);
+    Reuse(fresh.segmentDurations, s.segmentDurations);
+    Reuse(fresh.pathPoints, s.pathPoints);
+    Reuse(fresh.items, s.items);
+    s = std::move(fresh);
 }
 
 void TweenManager::SetUpdateType(uint32_t index, UpdateType type) {
@@ -334,10 +212,12 @@ void TweenManager::Compact() {
 void TweenManager::Step(uint32_t index, float dt) {
     TweenSlot& s = At(index);
     if (s.paused) return;
-    if ((s.hasTarget && !s.target) || !HasSubject(s)) {
-        KillTween(index, false);  // the target is gone: die silently
+    if (LostItsHolder(s) || !HasSubject(s)) {
+        KillTween(index, false);  // die silently: what the callbacks would touch is gone
         return;
     }
+    // Tweens the callbacks start belong to this tween's owner.
+    OwnerScope scope(s.owner.Get());
     if (s.delayElapsed < s.delay) {
         s.delayElapsed += dt;
         if (s.delayElapsed < s.delay) return;
@@ -359,280 +239,6 @@ void TweenManager::Step(uint32_t index, float dt) {
     }
 }
 
-bool TweenManager::Startup(TweenSlot& s) {
-    if (!HasSubject(s)) return false;
-    s.started = true;
-    switch (s.kind) {
-        case TweenKind::Vector: {
-            s.start = ReadVector(s);
-            Vec4 goal = s.relative ? s.start + s.end : s.end;
-            s.change = goal - s.start;
-            break;
-        }
-        case TweenKind::Rotation: {
-            s.startRotation = ReadRotation(s);
-            if (!s.eulerRotation) {
-                s.endRotation = s.relative ? s.startRotation * s.endRotation : s.endRotation;
-                break;
-            }
-            Vec3 startAngles = s.property == TweenProperty::LocalRotation
-                                   ? s.node->LocalEulerAngles()
-                                   : Math::EulerAngles(s.startRotation);
-            s.start = Vec4(startAngles, 0.0f);
-            Vec3 goal(s.end);
-            Vec3 change;
-            if (s.relative || s.rotateMode == RotateMode::LocalAxisAdd ||
-                s.rotateMode == RotateMode::WorldAxisAdd) {
-                change = goal;
-            } else if (s.rotateMode == RotateMode::FastBeyond360) {
-                change = goal - startAngles;
-            } else {
-                change =
-                    Vec3(Math::DeltaAngle(startAngles.x, goal.x), Math::DeltaAngle(startAngles.y, goal.y),
-                         Math::DeltaAngle(startAngles.z, goal.z));
-            }
-            s.change = Vec4(change, 0.0f);
-            break;
-        }
-        case TweenKind::ShakePosition:
-            s.start = ReadVector(s);
-            break;
-        case TweenKind::ShakeRotation:
-            s.startRotation = ReadRotation(s);
-            break;
-        case TweenKind::Path: {
-            Vec3 origin(ReadVector(s));
-            s.startRotation = ReadRotation(s);
-            // The path begins where the target stands; the given points follow.
-            s.pathPoints.insert(s.pathPoints.begin(), origin);
-            s.path.Build(s.pathPoints, s.pathOptions.type, s.pathOptions.closed, s.pathOptions.resolution);
-            break;
-        }
-        case TweenKind::Callback:
-        case TweenKind::Sequence:
-            break;
-    }
-    return true;
-}
-
-bool TweenManager::Goto(uint32_t index, double position, bool callbacks) {
-    TweenSlot& s = At(index);
-    return s.kind == TweenKind::Sequence ? GotoSequence(index, position, callbacks)
-                                         : GotoTweener(s, position, callbacks);
-}
-
-namespace {
-/// Where a timeline of `loops` loops (-1: endless) of `duration` seconds stands at `position`.
-struct LoopPlace {
-    double position;  ///< clamped to the timeline
-    bool done;
-    int loopIndex;
-    double cycle;  ///< seconds into that loop (the whole loop once done)
-};
-
-LoopPlace Locate(double duration, int loops, double position) {
-    if (duration <= 0.0) return {position, loops >= 0, std::max(0, loops - 1), 0.0};
-    const double full = loops < 0 ? std::numeric_limits<double>::infinity() : duration * loops;
-    if (position >= full - kEndTolerance) return {full, true, loops - 1, duration};
-    position = std::max(0.0, position);
-    const int loopIndex = static_cast<int>(std::floor(position / duration));
-    return {position, false, loopIndex, position - loopIndex * duration};
-}
-}  // namespace
-
-bool TweenManager::GotoTweener(TweenSlot& s, double position, bool callbacks) {
-    const LoopPlace place = Locate(s.duration, s.loops, position);
-    const bool done = place.done;
-    const int loopIndex = place.loopIndex;
-    const float t = s.duration <= 0.0 ? 1.0f : static_cast<float>(place.cycle / s.duration);
-    s.position = place.position;
-    if (HasSubject(s)) Apply(s, t, loopIndex);
-    if (s.state != SlotState::Active) return done;
-    if (callbacks) Invoke(s.onUpdate);
-    int reached = done ? loopIndex + 1 : loopIndex;
-    if (reached < s.completedLoops) {
-        // Played backwards by a sequence: forget the loops and the end it passed.
-        s.completedLoops = reached;
-        s.completeFired = false;
-    }
-    while (s.completedLoops < reached && s.state == SlotState::Active) {
-        ++s.completedLoops;
-        if (callbacks) Invoke(s.onStepComplete);
-    }
-    if (done && !s.completeFired && s.state == SlotState::Active) {
-        s.completeFired = true;
-        if (callbacks) Invoke(s.onComplete);
-    }
-    return done;
-}
-
-void TweenManager::Apply(TweenSlot& s, float t, int loopIndex) {
-    float u = s.loopType == LoopType::Yoyo && loopIndex % 2 == 1 ? 1.0f - t : t;
-    float increments = s.loopType == LoopType::Incremental ? static_cast<float>(loopIndex) : 0.0f;
-    switch (s.kind) {
-        case TweenKind::Vector: {
-            Vec4 v = s.start + s.change * (EaseOf(s, u) + increments);
-            WriteVector(s, s.snapping ? Snap(v) : v);
-            break;
-        }
-        case TweenKind::Rotation: {
-            float e = EaseOf(s, u);
-            if (!s.eulerRotation) {
-                WriteRotation(s, Math::SlerpUnclamped(s.startRotation, s.endRotation, e));
-                break;
-            }
-            Vec3 angles = Vec3(s.change) * (e + increments);
-            switch (s.rotateMode) {
-                case RotateMode::LocalAxisAdd:
-                    WriteRotation(s, s.startRotation * Math::Euler(angles));
-                    break;
-                case RotateMode::WorldAxisAdd:
-                    WriteRotation(s, Math::Euler(angles) * s.startRotation);
-                    break;
-                default:
-                    WriteRotation(s, Math::Euler(Vec3(s.start) + angles));
-                    break;
-            }
-            break;
-        }
-        case TweenKind::ShakePosition: {
-            Vec4 v = s.start + Vec4(ShakeOffset(s, u), 0.0f);
-            WriteVector(s, s.snapping ? Snap(v) : v);
-            break;
-        }
-        case TweenKind::ShakeRotation:
-            WriteRotation(s, s.startRotation * Math::Euler(ShakeOffset(s, u)));
-            break;
-        case TweenKind::Path: {
-            float e = EaseOf(s, u);
-            Vec3 point = s.path.PointAt(e);
-            WriteVector(s, Vec4(point, 0.0f));
-            const PathOptions& o = s.pathOptions;
-            if (o.lookAhead <= 0.0f) break;
-            float aheadAt = e + o.lookAhead;
-            if (s.path.Closed()) aheadAt -= std::floor(aheadAt);
-            Vec3 dir = s.path.PointAt(aheadAt) - point;
-            if (Math::SqrLength(dir) < 1e-10f) break;  // at the open end: keep the last heading
-            Quat look =
-                Math::LookRotation(dir) * glm::inverse(Math::FromToRotation(Vec3(0, 0, 1), o.forwardAxis));
-            if (o.lockRotation != kAxisNone) {
-                Vec3 angles = Math::EulerAngles(look), kept = Math::EulerAngles(s.startRotation);
-                if (o.lockRotation & kAxisX) angles.x = kept.x;
-                if (o.lockRotation & kAxisY) angles.y = kept.y;
-                if (o.lockRotation & kAxisZ) angles.z = kept.z;
-                look = Math::Euler(angles);
-            }
-            WriteRotation(s, look);
-            break;
-        }
-        case TweenKind::Callback:
-        case TweenKind::Sequence:
-            break;
-    }
-}
-
-// Sequences ---------------------------------------------------------------------------------------
-
-bool TweenManager::GotoSequence(uint32_t index, double position, bool callbacks) {
-    TweenSlot& s = At(index);
-    const double duration = s.duration;
-    const LoopPlace place = Locate(duration, s.loops, position);
-    const bool done = place.done;
-    const int loopIndex = place.loopIndex;
-    const double cycle = place.cycle;
-    s.position = place.position;
-    bool yoyo = s.loopType == LoopType::Yoyo;
-    // Close the loops left behind: play each to its end, then rewind (restart) or turn (yoyo).
-    if (loopIndex > s.sequenceLoop + 2) {
-        s.sequenceLoop = loopIndex - 1;
-        if (!yoyo) RewindSequence(index);
-    }
-    while (s.sequenceLoop < loopIndex && s.state == SlotState::Active) {
-        bool backwards = yoyo && s.sequenceLoop % 2 == 1;
-        double end = backwards ? 0.0 : duration;
-        PlaySequence(index, s.sequenceHead, end, callbacks);
-        ++s.sequenceLoop;
-        ++s.completedLoops;
-        if (callbacks) Invoke(s.onStepComplete);
-        if (yoyo) {
-            s.sequenceHead = end;
-        } else {
-            RewindSequence(index);
-            s.sequenceHead = -1.0;
-        }
-    }
-    if (s.state != SlotState::Active) return done;
-    double head = yoyo && loopIndex % 2 == 1 ? duration - cycle : cycle;
-    PlaySequence(index, s.sequenceHead, head, callbacks);
-    s.sequenceHead = head;
-    if (s.state != SlotState::Active) return done;
-    if (callbacks) Invoke(s.onUpdate);
-    if (done && !s.completeFired && s.state == SlotState::Active) {
-        s.completeFired = true;
-        ++s.completedLoops;
-        if (callbacks) Invoke(s.onStepComplete);
-        if (callbacks && s.state == SlotState::Active) Invoke(s.onComplete);
-    }
-    return done;
-}
-
-void TweenManager::PlaySequence(uint32_t index, double from, double to, bool callbacks) {
-    TweenSlot& s = At(index);
-    size_t count = s.items.size();
-    if (to >= from) {
-        for (size_t i = 0; i < count && s.state == SlotState::Active; ++i) {
-            const SequenceItem& item = s.items[i];
-            if (item.child == kNoSlot) {
-                if (callbacks && item.time > from && item.time <= to) Invoke(item.callback);
-            } else if (to >= item.time || At(item.child).started) {
-                GotoChild(item.child, to - item.time, callbacks);
-            }
-        }
-    } else {
-        for (size_t i = count; i-- > 0 && s.state == SlotState::Active;) {
-            const SequenceItem& item = s.items[i];
-            if (item.child == kNoSlot) {
-                if (callbacks && item.time >= to && item.time < from) Invoke(item.callback);
-            } else if (At(item.child).started) {
-                GotoChild(item.child, to - item.time, callbacks);
-            }
-        }
-    }
-}
-
-void TweenManager::RewindSequence(uint32_t index) {
-    TweenSlot& s = At(index);
-    for (size_t i = s.items.size(); i-- > 0;) {
-        uint32_t child = s.items[i].child;
-        if (child == kNoSlot || !At(child).started) continue;
-        GotoChild(child, 0.0, false);
-        TweenSlot& c = At(child);
-        c.completedLoops = 0;
-        c.completeFired = false;
-        if (c.kind == TweenKind::Sequence) {
-            c.sequenceHead = -1.0;
-            c.sequenceLoop = 0;
-        }
-    }
-}
-
-void TweenManager::GotoChild(uint32_t child, double local, bool callbacks) {
-    TweenSlot& c = At(child);
-    double full = FullDuration(child);
-    local = std::clamp(local, 0.0, full);
-    // A child whose time has not moved is left alone, so a finished tween stops writing.
-    if (c.started && local == c.sequenceLocal) return;
-    c.sequenceLocal = local;
-    double afterDelay = local - c.delay;
-    if (afterDelay < 0.0) {
-        if (!c.started) return;
-        afterDelay = 0.0;
-    }
-    if (c.hasTarget && !c.target) return;
-    if (!c.started && !Startup(c)) return;
-    Goto(child, afterDelay, callbacks);
-}
-
 // Completing and killing --------------------------------------------------------------------------
 
 void TweenManager::CompleteTween(uint32_t index, bool withCallbacks) {
@@ -643,10 +249,11 @@ void TweenManager::CompleteTween(uint32_t index, bool withCallbacks) {
         return;
     }
     s.pendingComplete = 0;
-    if (s.hasTarget && !s.target) {
+    if (LostItsHolder(s)) {
         KillTween(index, false);
         return;
     }
+    OwnerScope scope(s.owner.Get());
     if (!s.started && !Startup(s)) {
         KillTween(index, false);
         return;

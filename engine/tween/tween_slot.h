@@ -70,6 +70,11 @@ struct TweenSlot {
 
     Ref<Object> target;
     Ref<Node> node;
+    /// The component whose code started the tween (or the one SetOwner named).
+    Ref<Component> owner;
+    bool hasOwner = false;
+    /// The getter and setter are the caller's, so they may touch whatever it captured.
+    bool callerAccessors = false;
     uint32_t parent = kNoSlot;
 
     /// Vector tweens: values; Euler rotations: angles. `end` holds the goal until the tween starts.

@@ -12,6 +12,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/owner_scope.h"
 #include "engine/ui/event_handlers.h"
 
 class ExecuteEvents {
@@ -27,6 +28,7 @@ public:
             // Earlier handlers may have destroyed this one.
             Component* component = ref.Get();
             if (!component) continue;
+            OwnerScope scope(component);
             try {
                 (dynamic_cast<H*>(component)->*method)(data);
             } catch (const std::exception& e) {

@@ -5,13 +5,15 @@
 #include <cstring>
 #include <unordered_map>
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/texture.h"
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#include <stb_truetype.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
 namespace {
 constexpr int kAtlasWidth = 1024;
@@ -19,6 +21,29 @@ constexpr int kAtlasFirstHeight = 256;
 constexpr int kAtlasMaxHeight = 2048;
 constexpr int kPadding = 1;
 constexpr int kMaxPixelSize = 512;
+// FreeType's own error texts (Debian builds it without FT_Error_String's table), by its documented
+// way of expanding the error list.
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {v, s},
+#define FT_ERROR_START_LIST {
+#define FT_ERROR_END_LIST \
+    { 0, nullptr }        \
+    }                     \
+    ;
+const struct {
+    int code;
+    const char* text;
+} kFreeTypeErrors[] =
+#include FT_ERRORS_H
+
+    std::string FreeTypeErrorText(FT_Error error) {
+    for (const auto& e : kFreeTypeErrors)
+        if (e.text && e.code == error) return e.text;
+    return fmt::format("error {}", error);
+}
+
+// Glyph indices of the fallback face carry this bit, so one index names the face as well.
+constexpr int kFallbackBit = 1 << 30;
 
 std::atomic<uint64_t>& ChangeCounter() {
     static std::atomic<uint64_t> count{0};
@@ -31,18 +56,80 @@ uint64_t GlyphKey(int glyphIndex, int pixelSize) {
 }
 }  // namespace
 
-struct Font::Impl {
+/// One FreeType face over bytes it owns. FreeType checks every offset and table of the file, so a
+/// truncated or hostile font fails to open or to give a glyph instead of reading past its data.
+struct FontFace {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
     std::vector<uint8_t> data;
-    stbtt_fontinfo info{};
+    int sizeSet = 0;
+
+    ~FontFace() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+
+    /// The error text, or empty when the face is ready.
+    std::string Open(std::vector<uint8_t> bytes) {
+        data = std::move(bytes);
+        if (FT_Init_FreeType(&library) != 0) return "FreeType did not start";
+        if (data.empty()) return "the file is empty (expected a TrueType or OpenType font)";
+        FT_Error error =
+            FT_New_Memory_Face(library, data.data(), static_cast<FT_Long>(data.size()), 0, &face);
+        if (error != 0) {
+            face = nullptr;
+            return fmt::format("not a font FreeType can read ({}; expected a TrueType or OpenType font)",
+                               FreeTypeErrorText(error));
+        }
+        if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+            return "a bitmap-only font (expected glyph outlines)";
+        if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return "no Unicode character map";
+        return {};
+    }
+    float Scale(int pixelSize) const { return static_cast<float>(pixelSize) / face->units_per_EM; }
+    float Advance(int glyph, int pixelSize) const {
+        FT_Fixed advance = 0;
+        if (glyph < 0 || glyph >= face->num_glyphs ||
+            FT_Get_Advance(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE, &advance) != 0)
+            return 0;
+        return static_cast<float>(advance) * Scale(pixelSize);
+    }
+    /// The glyph rendered at `pixelSize` in face->glyph, or false (also for a glyph wider or taller
+    /// than `maxSide` pixels, which a broken font can claim: one asked for 23674 x 20692 at 32).
+    bool Render(int glyph, int pixelSize, int maxSide) {
+        if (glyph < 0 || glyph >= face->num_glyphs) return false;
+        if (sizeSet != pixelSize) {
+            if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+            sizeSet = pixelSize;
+        }
+        // Unhinted outlines: the font's own hinting programs are not run on files from outside.
+        if (FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+            return false;
+        const FT_Glyph_Metrics& size = face->glyph->metrics;
+        if (size.width / 64 + 2 > maxSide || size.height / 64 + 2 > maxSide) return false;
+        if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) return false;
+        // One byte per pixel, rows top-down: the only layout the atlas copy reads.
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        return bitmap.pixel_mode == FT_PIXEL_MODE_GRAY && bitmap.pitch >= static_cast<int>(bitmap.width);
+    }
+};
+
+struct Font::Impl {
+    FontFace face;
+    std::shared_ptr<Font> fallback;
     std::shared_ptr<Texture> atlas = std::make_shared<Texture>();
     std::unordered_map<uint64_t, Glyph> glyphs;
     mutable std::unordered_map<uint32_t, int> glyphIndices;
-    std::vector<uint8_t> bitmap;  // scratch for one glyph
     uint32_t generation = 0;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
 
-    float Scale(int pixelSize) const {
-        return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    /// The face that holds an index and the index inside it.
+    FontFace& FaceOf(int& glyphIndex) {
+        if ((glyphIndex & kFallbackBit) && fallback) {
+            glyphIndex &= ~kFallbackBit;
+            return fallback->impl_->face;
+        }
+        return face;
     }
 
     void ResetAtlas(int height) {
@@ -94,14 +181,18 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::FromTtf(std::vector<uint8_t> data, std::string* error) {
     auto font = std::make_shared<Font>();
     Impl& impl = *font->impl_;
-    impl.data = std::move(data);
-    int offset = impl.data.size() >= 12 ? stbtt_GetFontOffsetForIndex(impl.data.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset)) {
-        if (error) *error = "not a TrueType font (expected a .ttf file with glyph outlines)";
+    if (std::string problem = impl.face.Open(std::move(data)); !problem.empty()) {
+        if (error) *error = std::move(problem);
         return nullptr;
     }
     impl.ResetAtlas(kAtlasFirstHeight);
     return font;
+}
+
+void Font::SetFallback(std::shared_ptr<Font> fallback) {
+    if (fallback.get() == this) return;
+    impl_->fallback = std::move(fallback);
+    impl_->glyphIndices.clear();
 }
 
 std::shared_ptr<Font> Font::Default() {
@@ -109,28 +200,40 @@ std::shared_ptr<Font> Font::Default() {
 }
 
 Font::LineMetrics Font::Metrics(int pixelSize) const {
-    int ascent = 0, descent = 0, lineGap = 0;
-    stbtt_GetFontVMetrics(&impl_->info, &ascent, &descent, &lineGap);
-    float scale = impl_->Scale(pixelSize);
-    return {ascent * scale, descent * scale, lineGap * scale};
+    const FT_Face face = impl_->face.face;
+    const float scale = impl_->face.Scale(pixelSize);
+    const float ascent = face->ascender * scale, descent = face->descender * scale;
+    return {ascent, descent, (face->height - face->ascender + face->descender) * scale};
 }
 
 int Font::GlyphIndex(uint32_t codepoint) const {
     auto& cache = impl_->glyphIndices;
     if (auto it = cache.find(codepoint); it != cache.end()) return it->second;
-    int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint));
+    int index = static_cast<int>(FT_Get_Char_Index(impl_->face.face, codepoint));
+    if (index == 0 && impl_->fallback) {
+        const int other = static_cast<int>(FT_Get_Char_Index(impl_->fallback->impl_->face.face, codepoint));
+        if (other > 0 && other < kFallbackBit) index = other | kFallbackBit;
+    }
     cache.emplace(codepoint, index);
     return index;
 }
 
 float Font::Advance(int glyphIndex, int pixelSize) const {
-    int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&impl_->info, glyphIndex, &advance, &bearing);
-    return advance * impl_->Scale(pixelSize);
+    FontFace& face = impl_->FaceOf(glyphIndex);
+    return face.Advance(glyphIndex, pixelSize);
 }
 
 float Font::Kerning(int glyphA, int glyphB, int pixelSize) const {
-    return stbtt_GetGlyphKernAdvance(&impl_->info, glyphA, glyphB) * impl_->Scale(pixelSize);
+    // Pairs across the two faces have no kerning.
+    if ((glyphA & kFallbackBit) != (glyphB & kFallbackBit)) return 0;
+    FontFace& face = impl_->FaceOf(glyphA);
+    glyphB &= ~kFallbackBit;
+    if (!FT_HAS_KERNING(face.face) || glyphA < 0 || glyphB < 0) return 0;
+    FT_Vector kern{};
+    if (FT_Get_Kerning(face.face, static_cast<FT_UInt>(glyphA), static_cast<FT_UInt>(glyphB),
+                       FT_KERNING_UNSCALED, &kern) != 0)
+        return 0;
+    return static_cast<float>(kern.x) * face.Scale(pixelSize);
 }
 
 const Font::Glyph& Font::GetGlyph(int glyphIndex, int pixelSize) {
@@ -139,13 +242,17 @@ const Font::Glyph& Font::GetGlyph(int glyphIndex, int pixelSize) {
     uint64_t key = GlyphKey(glyphIndex, pixelSize);
     if (auto it = impl.glyphs.find(key); it != impl.glyphs.end()) return it->second;
 
-    float scale = impl.Scale(pixelSize);
     Glyph glyph;
     glyph.glyphIndex = glyphIndex;
     glyph.advance = Advance(glyphIndex, pixelSize);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&impl.info, glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
-    int w = x1 - x0, h = y1 - y0;
+    int inFace = glyphIndex;
+    FontFace& face = impl.FaceOf(inFace);
+    // A glyph spans a few ems at most, and one wider than the atlas could never be placed.
+    const int maxSide = std::min(4 * pixelSize + 64, kAtlasWidth - kPadding);
+    if (!face.Render(inFace, pixelSize, maxSide)) return impl.glyphs[key] = glyph;
+    const FT_GlyphSlot slot = face.face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
     if (w > 0 && h > 0) {
         int ax = 0, ay = 0;
         if (!impl.Place(w, h, ax, ay)) {
@@ -154,19 +261,19 @@ const Font::Glyph& Font::GetGlyph(int glyphIndex, int pixelSize) {
             impl.ResetAtlas(kAtlasMaxHeight);
             if (!impl.Place(w, h, ax, ay)) return impl.glyphs[key] = glyph;  // larger than the atlas
         }
-        impl.bitmap.assign(static_cast<size_t>(w) * h, 0);
-        stbtt_MakeGlyphBitmap(&impl.info, impl.bitmap.data(), w, h, w, scale, scale, glyphIndex);
-        for (int row = 0; row < h; ++row)
+        for (int row = 0; row < h; ++row) {
+            const uint8_t* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
             for (int col = 0; col < w; ++col)
                 impl.atlas->pixels[((static_cast<size_t>(ay) + row) * kAtlasWidth + ax + col) * 4 + 3] =
-                    impl.bitmap[static_cast<size_t>(row) * w + col];
+                    source[col];
+        }
         ++impl.atlas->revision;
         glyph.atlasX = ax;
         glyph.atlasY = ay;
         glyph.width = w;
         glyph.height = h;
-        glyph.offsetX = x0;
-        glyph.offsetY = y0;
+        glyph.offsetX = slot->bitmap_left;
+        glyph.offsetY = -slot->bitmap_top;
     }
     return impl.glyphs[key] = glyph;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A TrueType font (loaded by path from a ".ttf" file) and its glyph atlas: glyphs are rasterised
-// on first use, per pixel size, into one texture that every text of the font shares.
+// A TrueType or OpenType font (loaded by path from a ".ttf" file, read by FreeType) and its glyph
+// atlas: glyphs are rasterised on first use, per pixel size, into one texture that every text of the
+// font shares. Characters the font lacks come from its fallback font, glyph by glyph.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,14 +30,20 @@ public:
     Font();
     ~Font() override;
 
-    /// Reads TrueType data; null with `error` set when it is not a font stb_truetype can read.
+    /// Resource path of the font that fonts loaded by path fall back to (Japanese and Chinese).
+    static constexpr const char* FallbackPath = "Fonts/DroidSansFallback-Subset";
+
+    /// Reads font data; null with `error` set when it is not a font FreeType can read.
     static std::shared_ptr<Font> FromTtf(std::vector<uint8_t> data, std::string* error);
+    /// Characters this font lacks are drawn from `fallback` (into this font's atlas); null: none.
+    void SetFallback(std::shared_ptr<Font> fallback);
     /// The font texts use when none is set: "Fonts/DejaVuSans-Bold" (null if it is missing).
     static std::shared_ptr<Font> Default();
 
     /// Metrics of the font at `pixelSize` pixels per em.
     LineMetrics Metrics(int pixelSize) const;
-    /// Glyph index of a code point (0, the missing-glyph box, when the font lacks it).
+    /// Glyph index of a code point, perhaps one of the fallback font (0, the missing-glyph box, when
+    /// neither has it).
     int GlyphIndex(uint32_t codepoint) const;
     float Advance(int glyphIndex, int pixelSize) const;
     float Kerning(int glyphA, int glyphB, int pixelSize) const;

@@ -15,6 +15,7 @@ void StandaloneInputModule::Process() {
     const float screenHeight = UiSystem::ScreenSize().y;
 
     for (const PointerEvent& event : events) {
+        if (event.button != PointerButton::Left) continue;  // one pointer: the left button's
         const Vec2 position{event.position.x, screenHeight - event.position.y};  // the queue is top-left
         if (!known_) {
             data.position = position;

@@ -31,12 +31,16 @@ const T* Argument(const EventArgument& argument, const char* operation) {
     return value;
 }
 
-std::shared_ptr<Asset> LoadFont(const std::string& file, const std::string&) {
+std::shared_ptr<Asset> LoadFont(const std::string& file, const std::string& path) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string error;
     auto font = Font::FromTtf(std::move(bytes), &error);
-    if (!font) Log::Error("{}: {}", file, error);
+    if (!font) {
+        Log::Error("{}: {}", file, error);
+        return nullptr;
+    }
+    if (path != Font::FallbackPath) font->SetFallback(Resources::Load<Font>(Font::FallbackPath));
     return font;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
+#include "engine/platform/application_focus.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_system.h"
@@ -21,7 +22,8 @@ void MultiPointerInputModule::ReadDevice() {
     auto toUi = [height](Vec2 p) { return Vec2(p.x, height - p.y); };
 
     touches.clear();
-    mousePressed = mouseReleased = false;
+    for (ButtonFrame& b : mouseButtons) b = {};
+    scrollDelta = PointerInput::FrameScroll();
     // Touches still down come first, in the order they went down; touches lifted this frame follow.
     for (const PointerEvent& active : PointerInput::ActivePointers())
         if (active.pointerId != 0) Touch(active.pointerId).position = toUi(active.position);
@@ -29,8 +31,9 @@ void MultiPointerInputModule::ReadDevice() {
         if (e.pointerId == 0) {
             mousePresent = true;
             mousePosition = toUi(e.position);
-            if (e.phase == PointerPhase::Down) mousePressed = true;
-            if (e.phase == PointerPhase::Up) mouseReleased = true;
+            ButtonFrame& b = mouseButtons[static_cast<int>(e.button)];
+            if (e.phase == PointerPhase::Down) b.pressed = true;
+            if (e.phase == PointerPhase::Up) b.released = true;
             continue;
         }
         TouchFrame& t = Touch(e.pointerId);
@@ -40,7 +43,30 @@ void MultiPointerInputModule::ReadDevice() {
     }
 }
 
+bool MultiPointerInputModule::HasFocus() {
+    return !ApplicationFocus::kMatters || ApplicationFocus::HasFocus();
+}
+
+const PointerEventData* MultiPointerInputModule::InputPointerEvent() const {
+    return hasInputPointer ? FindPointerData(inputPointerId) : nullptr;
+}
+
+void MultiPointerInputModule::Remember(const PointerEventData& data) {
+    inputPointerId = data.pointerId;
+    hasInputPointer = true;
+}
+
+void MultiPointerInputModule::ReleaseOnFocusLoss() {
+    PointerEventData* data = hasInputPointer ? FindPointerData(inputPointerId) : nullptr;
+    if (data && data->dragging) ProcessRelease(*data, false);
+    hasInputPointer = false;
+}
+
 void MultiPointerInputModule::UpdateModule() {
+    if (!HasFocus()) {
+        ReleaseOnFocusLoss();
+        return;
+    }
     lastMousePosition = mousePosition;
     ReadDevice();
 }
@@ -48,10 +74,11 @@ void MultiPointerInputModule::UpdateModule() {
 bool MultiPointerInputModule::ShouldActivateModule() const {
     if (!BaseInputModule::ShouldActivateModule()) return false;
     const Vec2 moved = mousePosition - lastMousePosition;
-    return glm::dot(moved, moved) > 0.0f || !touches.empty() || mousePressed;
+    return glm::dot(moved, moved) > 0.0f || !touches.empty() || mouseButtons[0].pressed;
 }
 
 void MultiPointerInputModule::ActivateModule() {
+    if (!HasFocus()) return;
     BaseInputModule::ActivateModule();
     lastMousePosition = mousePosition;
     EventSystem* eventSystem = GetEventSystem();
@@ -67,6 +94,7 @@ void MultiPointerInputModule::DeactivateModule() {
 }
 
 void MultiPointerInputModule::Process() {
+    if (!HasFocus()) return;
     SendUpdateEventToSelectedObject();
     ProcessTouches();
     if (touches.empty() && mousePresent) ProcessMouse();
@@ -79,9 +107,13 @@ void MultiPointerInputModule::ProcessTouches() {
         // A new or just-pressed touch has not moved yet.
         if (created || touch.pressed) data.position = touch.position;
         UpdatePointer(data, touch.position);
-        if (touch.pressed) ProcessPress(data, true);
+        if (touch.pressed) {
+            ProcessPress(data, true);
+            Remember(data);
+        }
         if (touch.released) {
             ProcessRelease(data, true);
+            Remember(data);
             RemovePointerData(touch.pointerId);
         } else {
             ProcessMove(data);
@@ -97,9 +129,39 @@ void MultiPointerInputModule::ProcessMouse() {
     data.button = InputButton::Left;
     UpdatePointer(data, mousePosition);
     currentFocusedNode = data.pointerCurrentRaycast.node;
-    if (mousePressed) ProcessPress(data, false);
-    if (mouseReleased) ProcessRelease(data, false);
+    const ButtonFrame& left = mouseButtons[0];
+    if (left.pressed) {
+        ProcessPress(data, false);
+        Remember(data);
+    }
+    if (left.released) {
+        ProcessRelease(data, false);
+        Remember(data);
+    }
     ProcessMove(data);
+    ProcessDrag(data);
+    ProcessMouseButton(kMouseRightId, InputButton::Right, mouseButtons[1]);
+    ProcessMouseButton(kMouseMiddleId, InputButton::Middle, mouseButtons[2]);
+
+    PointerEventData& scrolled = GetPointerData(kMouseLeftId);
+    scrolled.scrollDelta = scrollDelta;
+    if (glm::dot(scrollDelta, scrollDelta) > 1e-12f) ProcessScroll(scrolled);
+}
+
+void MultiPointerInputModule::ProcessMouseButton(int pointerId, InputButton button, const ButtonFrame& frame) {
+    bool created = false;
+    PointerEventData& data = GetPointerData(pointerId, &created);
+    if (created) data.position = mousePosition;
+    data.button = button;
+    UpdatePointer(data, mousePosition);
+    if (frame.pressed) {
+        ProcessPress(data, false);
+        Remember(data);
+    }
+    if (frame.released) {
+        ProcessRelease(data, false);
+        Remember(data);
+    }
     ProcessDrag(data);
 }
 

@@ -40,7 +40,7 @@ Routine Level::CoLevel() {
 }
 
 void Level::IncrementKillCount() {
-    if (Main::user) Main::user->killCount += 1;
+    if (Main::user) Main::user->AddKill();
     OnIncrementKillCount.Invoke();
 }
 

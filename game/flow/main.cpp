@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/audio/audio_source.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/fields.h"
@@ -13,8 +15,10 @@
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/fracture/fracture.h"
 #include "game/enemies/physics_layers.h"
 #include "game/flow/effect_manager.h"
+#include "game/flow/level_table.h"
 #include "game/flow/level.h"
 #include "game/flow/main_ui.h"
 #include "game/flow/manual_coroutine.h"
@@ -30,13 +34,6 @@
 #include "services/hypercasual/system_service.h"
 
 namespace {
-std::string_view Trim(std::string_view s) {
-    const char* blanks = " \t\r\n\v\f";
-    size_t first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
-
 std::string_view ResourceName(std::string_view path) {
     size_t slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -113,16 +110,7 @@ void Main::ReadLevelTable() {
     levelTableName = levelTableOverride.empty() ? AbTests::LevelTableName : levelTableOverride;
     std::shared_ptr<TextAsset> table = Resources::Load<TextAsset>("LevelTables/" + levelTableName);
     if (!table && !levelTables.empty()) table = levelTables[0].Shared();
-    levelPaths.clear();
-    std::string_view text = Trim(table ? std::string_view(table->text) : std::string_view());
-    // Empty pieces stay: a blank line becomes "Levels/", which does not load and is skipped.
-    for (size_t start = 0;;) {
-        size_t end = text.find('\n', start);
-        std::string_view piece = text.substr(start, end == std::string_view::npos ? end : end - start);
-        levelPaths.push_back("Levels/" + std::string(Trim(piece)));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+    levelPaths = LevelTablePaths(table ? std::string_view(table->text) : std::string_view());
 }
 
 void Main::ReportMissingLevels() const {
@@ -195,7 +183,7 @@ Routine Main::CoLevel() {
         OnLevelEnded.Invoke(current_);
     };
 
-    ManualCoroutine levelRoutine(level->CoLevel());
+    ManualCoroutine levelRoutine(level->CoLevel(), level.Get());
     while (level && levelRoutine.MoveNext()) {
         if (selectHandButton && selectHandButton->justClicked) {
             if (selectHandBadge) selectHandBadge->SetActive(false);
@@ -230,19 +218,23 @@ Routine Main::CoLevel() {
             PlayCompleteSound();
             co_yield WaitSeconds{levelCompleteDelayTime + 0.5f};
         }
-        finish(LevelOutcome::Completed);
         user->ClearLevel();
         systemService->OnLevelEnd(true);
+        // Whoever hears of the outcome may rely on it being on disk, a kill a moment later included.
+        Prefs::Checkpoint();
+        finish(LevelOutcome::Completed);
     } else if (level && level->Dead()) {
-        finish(LevelOutcome::Failed);
         user->FailLevel();
         systemService->OnLevelFail(true);
+        Prefs::Checkpoint();
+        finish(LevelOutcome::Failed);
     } else {
         finish(LevelOutcome::Ended);
     }
 
     if (!Log::IsEditor()) co_yield systemService->CoTryShowInterstitial(interstitialInterval, std::nullopt);
-    // The mesh-fracturing fragment pool is cleared here once it exists.
+    // Debris of this level must not lie in the next one.
+    Fracture::DeactivateAllFragments(world());
     if (systemService->LastInterstitialShown()) Resources::UnloadUnusedAssets();
 }
 
@@ -250,11 +242,25 @@ void Main::PlayCompleteSound() {
     if (audioSource && audioSource->clip) audioSource->PlayOneShot(audioSource->clip.Shared());
 }
 
+bool Main::RandomLoopAt(int i) const {
+    return i >= static_cast<int>(levelPaths.size()) && AbTests::LevelLoop == "v036_update_random";
+}
+
+std::string Main::RandomUntriedPath(std::vector<bool>& tried) const {
+    const int untried = static_cast<int>(std::count(tried.begin(), tried.end(), false));
+    int pick = Random::Range(0, untried);
+    for (size_t line = 0; line < levelPaths.size(); ++line) {
+        if (tried[line] || pick-- > 0) continue;
+        tried[line] = true;
+        return levelPaths[line];
+    }
+    return {};
+}
+
 std::string Main::LevelPathFor(int i) const {
     const int n = static_cast<int>(levelPaths.size());
     if (i < n) return levelPaths[static_cast<size_t>(i)];
     const std::string& mode = AbTests::LevelLoop;
-    if (mode == "v036_update_random") return levelPaths[static_cast<size_t>(Random::Range(0, n))];
     if (mode == "v036_update_skip5Loop" && n > 5)
         return levelPaths[static_cast<size_t>((i - 5) % (n - 5) + 5)];
     if (mode != "v036_default_off")
@@ -274,9 +280,12 @@ void Main::LoadLevel() {
         return;
     }
     // Every path of the table gets one chance; a table without a single loadable level must not
-    // stall the game in an endless search.
+    // stall the game in an endless search. A random draw that misses draws again among the lines
+    // not yet tried and costs no progress; in the ordered loops a miss steps on to the next line.
+    const bool random = RandomLoopAt(user->level);
+    std::vector<bool> tried(levelPaths.size(), false);
     for (size_t attempt = 0; attempt < levelPaths.size(); ++attempt) {
-        const std::string path = LevelPathFor(user->level);
+        const std::string path = random ? RandomUntriedPath(tried) : LevelPathFor(user->level);
         std::shared_ptr<Template> levelTemplate = Resources::Load<Template>(path);
         Node* instance = levelTemplate ? levelTemplate->Instantiate(world(), node()) : nullptr;
         Level* loaded = instance ? instance->GetComponent<Level>() : nullptr;
@@ -286,7 +295,7 @@ void Main::LoadLevel() {
                 world().Destroy(instance);
             }
             Log::Error("Path: " + path + " が存在しません");
-            user->level += 1;
+            if (!random) user->AdvanceLevel();
             continue;
         }
         level = loaded;
@@ -322,7 +331,7 @@ void Main::DebugPrevLevel() {
 }
 
 void Main::DebugNextLevel() {
-    user->level += 1;
+    user->AdvanceLevel();
     user->Save();
     if (level) level->Death();
 }

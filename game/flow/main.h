@@ -124,6 +124,10 @@ private:
     void ReportMissingLevels() const;
     /// The path of level index i in play order.
     std::string LevelPathFor(int i) const;
+    /// True when level index `i` is past the table and the loop draws lines at random.
+    bool RandomLoopAt(int i) const;
+    /// A random line among those not marked in `tried`, which it then marks.
+    std::string RandomUntriedPath(std::vector<bool>& tried) const;
 
     LevelReport current_;
     double levelStartTime_ = 0;

@@ -3,14 +3,22 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/owner_scope.h"
 #include "engine/core/time.h"
 
-ManualCoroutine::ManualCoroutine(Routine routine) {
+ManualCoroutine::ManualCoroutine(Routine routine, Component* owner) : owner_(owner), hasOwner_(owner) {
     _coroutines.push_back(std::move(routine));
 }
 
 bool ManualCoroutine::MoveNext() {
+    if (hasOwner_ && (!owner_ || owner_->node()->IsDestroying())) {
+        _coroutines.clear();
+        return false;
+    }
+    OwnerScope scope(hasOwner_ ? owner_.Get() : OwnerScope::Current());
     while (!_coroutines.empty()) {
         Routine& top = _coroutines.back();
         if (!top.Valid()) return false;

@@ -6,12 +6,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/routine_pool.h"
 
+class Component;
+
 class ManualCoroutine {
 public:
-    explicit ManualCoroutine(Routine routine);
+    /// With an `owner`, the routine's code runs as that component's (what it starts dies with it)
+    /// and ends once the owner is destroyed.
+    explicit ManualCoroutine(Routine routine, Component* owner = nullptr);
     // Pooled: the enemies' glances start one per hit on every living enemy.
     static void* operator new(std::size_t size) { return RoutinePool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { RoutinePool::Free(p, size); }
@@ -33,4 +38,6 @@ public:
 private:
     /// Bottom: the routine given to the constructor; top: the one being stepped.
     std::vector<Routine, RoutinePoolAllocator<Routine>> _coroutines;
+    Ref<Component> owner_;
+    bool hasOwner_ = false;
 };

@@ -1,6 +1,7 @@
 #include "game/flow/register_flow_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/flow/background_music.h"
 #include "game/flow/camera_shaker.h"
 #include "game/flow/effect_manager.h"
 #include "game/flow/eliminate_rule.h"
@@ -42,4 +43,5 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
     registry.Register<JustCameraShake>("JustCameraShake");
     registry.Register<CameraShaker>("CameraShaker").Operation("CameraShake", &CameraShaker::CameraShake);
     registry.Register<EffectManager>("EffectManager");
+    registry.Register<BackgroundMusic>("BackgroundMusic");
 }

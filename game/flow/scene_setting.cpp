@@ -1,6 +1,7 @@
 #include "game/flow/scene_setting.h"
 
 #include "engine/core/fields.h"
+#include "engine/core/owner_scope.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/skybox.h"
@@ -15,6 +16,8 @@ constexpr float kBackdropAlpha = 152.0f / 255.0f;
 
 void SceneSetting::FadeLightIntensity(bool isOn, float duration, bool isImmediate) {
     // Overlapping fades (a hit reaction dims while the next level lights up) must not fight.
+    // The fades are this component's, whoever asks for them.
+    OwnerScope owner(this);
     lightTween_.Kill();
     ambientTween_.Kill();
     const bool fadeAmbient = AbTests::ColorEffectUpdate == "v028_update_new2";

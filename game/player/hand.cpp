@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
@@ -15,6 +17,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/fixed_joint.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/haptics.h"
 #include "engine/render/trail_renderer.h"
@@ -48,10 +51,18 @@ constexpr float kReturnTime = 0.12f;
 /// Hit effects on the path play this far before the hand gets there.
 constexpr float kPathEffectLead = 0.15f;
 constexpr float kHoldDrag = 1000.0f;
+/// How far (m) a joint of a held catch may open before its outer body is moved back.
+constexpr float kHoldSlack = 0.02f;
 constexpr float kReleasedDrag = 0.3f;
 
 std::string Show(Vec3 v) {
     return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
+}
+
+/// A joint anchor in world space, where the body stands now (moves since the last step included).
+Vec3 AnchorAt(const Rigidbody& body, Vec3 local) {
+    const Node& n = *body.node();
+    return n.TransformPoint(local) + body.Position() - n.Position();
 }
 
 void Connect(CharacterJoint* joint, Rigidbody* body) {
@@ -257,7 +268,55 @@ bool Hand::Attach(IThrowableObject& throwable, Vec3 contact) {
     grabPoint = point;
     isGrabbing = true;
     handState = HandState::Grabbed;
+    StartRoutine(CoKeepCatchAtHand());
     return true;
+}
+
+Routine Hand::CoKeepCatchAtHand() {
+    while (isGrabbing) {
+        co_yield WaitFixedStep{};
+        if (isGrabbing) KeepCatchAtHand();
+    }
+}
+
+void Hand::KeepCatchAtHand() {
+    // Joints alone cannot drag a ten-body ragdoll at the hand's return speed (metres per step):
+    // the bones behind the held one trail and the ragdoll tears apart. So after each step every
+    // joint of the catch that has come apart is closed again by moving its outer body, from the
+    // held grab point outwards; the joints themselves only hold the pose.
+    Rigidbody* held = grabbedRigidbody.Get();
+    auto* catchComponent = dynamic_cast<Component*>(GrabbedThrowable());
+    if (!held || !catchComponent) return;
+    catchComponent->node()->GetComponentsInChildren(catchJoints_);
+    placed_.assign(1, held);
+    bool moved = false;
+    // Each pass settles the joints next to what is already placed; a ragdoll is a shallow tree.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (Joint* joint : catchJoints_) {
+            Rigidbody* self = joint->node()->GetComponent<Rigidbody>();
+            Rigidbody* other = joint->ConnectedBody();
+            if (!self || !other || !joint->Enabled()) continue;
+            const bool selfPlaced = std::find(placed_.begin(), placed_.end(), self) != placed_.end();
+            const bool otherPlaced = std::find(placed_.begin(), placed_.end(), other) != placed_.end();
+            if (selfPlaced == otherPlaced) continue;
+            Rigidbody* outer = selfPlaced ? other : self;
+            const Vec3 gap = AnchorAt(*other, joint->ConnectedAnchor()) - AnchorAt(*self, joint->Anchor());
+            if (Math::Length(gap) > kHoldSlack && !outer->IsKinematic()) {
+                outer->SetPosition(outer->Position() + (selfPlaced ? -gap : gap));
+                moved = true;
+            }
+            placed_.push_back(outer);
+            grew = true;
+        }
+    }
+    catchJoints_.clear();
+    if (!moved) return;
+    // Nodes show the new poses this frame. Parents first: a bone node carries the ones below it.
+    catchComponent->node()->GetComponentsInChildren(placed_);
+    for (Rigidbody* body : placed_)
+        if (!body->IsKinematic()) body->node()->SetPosition(body->Position());
+    placed_.clear();
 }
 
 void Hand::HitSE(const AssetRef<AudioClip>& clip) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/asset.h"
@@ -24,6 +25,7 @@ class Collider;
 class ConfigurableJoint;
 class FixedJoint;
 class GrabPoint;
+class Joint;
 class IThrowableObject;
 class Level;
 class ObjectHitEffect;
@@ -135,6 +137,9 @@ private:
     void Throw(Vec3 targetPos);
     Routine CoThrow(Vec3 targetPos);
     void ReleaseJoints();
+    /// After every physics step while holding, the catch is moved, all of a piece, to the hand.
+    Routine CoKeepCatchAtHand();
+    void KeepCatchAtHand();
     /// Puts the body at a pose now, overriding any move the next physics step still had queued.
     void PlaceBody(Vec3 position, Quat rotation);
     void SetTrailTime(float seconds);
@@ -148,4 +153,7 @@ private:
     int pathEffectCount_ = 0;
     /// The catch as a component, so a destroyed catch reads as gone.
     Ref<Component> grabbedThrowable_;
+    /// Scratch lists for KeepCatchAtHand, kept for their capacity.
+    std::vector<Joint*> catchJoints_;
+    std::vector<Rigidbody*> placed_;
 };

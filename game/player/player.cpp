@@ -5,6 +5,7 @@
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/owner_scope.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -66,7 +67,9 @@ void Player::ManualUpdate() {
         bool hitSomething = false;
         if (mainCamera) {
             const Ray ray = mainCamera->ScreenPointToRay(Vec2(input->pointerDownPos));
-            hitSomething = Physics::SphereCast(ray, kAimRadius, hit, Physics::Infinity, AimMask());
+            // Force-field and capture volumes are triggers: the aim goes through them to what is inside.
+            hitSomething = Physics::SphereCast(ray, kAimRadius, hit, Physics::Infinity, AimMask(),
+                                               QueryTriggerInteraction::Ignore);
         }
         if (hitSomething && hit.collider && hit.collider->node()->Layer() == Layers::StopAim) return;
         if (hitSomething && target) {
@@ -101,6 +104,8 @@ void Player::ShakeCamera() {
 
 void Player::ShakeCamera(float duration, Vec3 strength, int vibrato) {
     if (!mainCamera) return;
+    // Its handlers use this player, whichever component asked for the shake.
+    OwnerScope owner(this);
     // The kill handler puts the camera back where the previous shake found it.
     _shakeCameraTweener.Kill(false);
     if (virtualCamera) virtualCamera->SetEnabled(false);

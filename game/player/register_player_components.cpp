@@ -32,7 +32,9 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
     registry.Register<ObjectDefinition>("ObjectDefinition");
     registry.Register<ObjectHitEffect>("ObjectHitEffect")
         .Operation("PlayOnSpot", &ObjectHitEffect::PlayOnSpot);
-    registry.Register<StickAndRelease>("StickAndRelease").Operation("Release", &StickAndRelease::Release);
+    registry.Register<StickAndRelease>("StickAndRelease")
+        .Operation("StickTo", &StickAndRelease::StickTo)
+        .Operation("Release", &StickAndRelease::Release);
     registry.Register<RigidbodyEvent>("RigidbodyEvent");
     registry.Register<ArmStretch>("ArmStretch");
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/fields.h"
 #include "engine/core/node.h"
+#include "engine/core/owner_scope.h"
 #include "engine/core/random.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
@@ -45,6 +46,7 @@ void NewHandPopupAnimation::Start() {
 }
 
 void NewHandPopupAnimation::Play() {
+    OwnerScope owner(this);  // the window asks; the animation is this component's
     const bool layoutA = AbTests::Skin == "v028_On_Popup";
     const Ref<Node>& getButton = layoutA ? getButtonA_GetWithAd : getButtonB_GetWithNoAd;
     const Ref<Node>& closeButton = layoutA ? closeButtonA_NoThanks : closeButtonB_EquipLater;

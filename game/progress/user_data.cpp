@@ -1,6 +1,7 @@
 #include "game/progress/user_data.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +10,7 @@
 #include "engine/core/prefs.h"
 #include "game/progress/master_data.h"
 #include "services/hybridcasual/local_save_data_utility.h"
+#include "services/zenlo/file_writer.h"
 
 namespace {
 using Zenlo::HybridCasual::LocalSaveDataUtility;
@@ -40,22 +42,47 @@ void UserData::Fields(FieldVisitor& v) {
 }
 
 UserData UserData::Load() {
+    using LoadStatus = LocalSaveDataUtility::LoadStatus;
+    const std::string path = LocalSaveDataUtility::FilePath(FileName);
+    if (Zenlo::FileWriter::RemoveInterruptedWrite(path))
+        Log::Info("[UserData.Load] removed the half-written " + path + ".tmp of an interrupted save");
     std::optional<UserData> loaded;
-    LocalSaveDataUtility::TryLoad(FileName, kSaveKey, loaded);
+    LoadStatus status = LocalSaveDataUtility::Load(FileName, kSaveKey, loaded);
+    if (loaded && loaded->version < MinVersion) {
+        Log::Error("[UserData.Load] " + path + " has record version " + std::to_string(loaded->version) +
+                   ", below " + std::to_string(MinVersion));
+        loaded.reset();
+        status = LoadStatus::Damaged;
+    }
     UserData user;
-    if (loaded && loaded->version >= MinVersion) {
+    if (loaded) {
         user = std::move(*loaded);
+    } else if (status == LoadStatus::Unreadable) {
+        Log::Error("[UserData.Load] " + path + " cannot be read; this run plays without saving progress");
+        user.saveBlocked_ = true;
     } else {
+        // A copy of the damaged file must exist before the new record replaces it.
+        if (status == LoadStatus::Damaged && !LocalSaveDataUtility::KeepDamaged(FileName))
+            user.saveBlocked_ = true;
         Log::EditorInfo("[UserData.Load] UserDataを新規作成します");
-        MigrateKey("levelIndex", user.level);
-        MigrateKey("killCount", user.killCount);
+        if (!user.saveBlocked_) {
+            MigrateKey("levelIndex", user.level);
+            MigrateKey("killCount", user.killCount);
+        }
     }
     if (user.level < 0) user.level = 0;
+    if (user.killCount < 0) user.killCount = 0;
     user.Save();
     return user;
 }
 
 void UserData::Save() {
+    if (saveBlocked_) {
+        if (!blockLogged_)
+            Log::Error("[UserData.Save] progress is not saved: its file could not be read at start");
+        blockLogged_ = true;
+        return;
+    }
     LocalSaveDataUtility::Save(*this, FileName, kSaveKey);
 }
 
@@ -75,8 +102,16 @@ void UserData::Validate(const MasterData& master) {
 }
 
 void UserData::ClearLevel() {
-    level += 1;
+    AdvanceLevel();
     Save();
+}
+
+void UserData::AdvanceLevel() {
+    if (level < std::numeric_limits<int32_t>::max()) level += 1;
+}
+
+void UserData::AddKill() {
+    if (killCount < std::numeric_limits<int32_t>::max()) killCount += 1;
 }
 
 void UserData::FailLevel() {

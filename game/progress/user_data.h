@@ -12,9 +12,12 @@ public:
     static constexpr const char* FileName = "user_data.txt";
     static constexpr int32_t MinVersion = 1;
 
-    /// Reads the file (a missing or unreadable one gives a new record with the old key-value progress
-    /// migrated), repairs a negative level, saves and returns the record.
+    /// Reads the file (a missing or undecodable one gives a new record with the old key-value progress
+    /// migrated; an undecodable one is first kept as ".corrupt"), repairs negative counters, saves and
+    /// returns the record. When the file cannot be read at all (permissions, I/O) the run plays on
+    /// a new record that is never saved, so the file is left as it is.
     static UserData Load();
+    /// Writes the record; does nothing (logged once) when the load could not read the file.
     void Save();
     void Delete();
     /// Keeps the hand fields to rows of the table; does not save.
@@ -23,6 +26,10 @@ public:
     void ClearLevel();
     /// A failed level: saved unchanged.
     void FailLevel();
+    /// `level` + 1, staying at the largest index instead of wrapping; not saved.
+    void AdvanceLevel();
+    /// `killCount` + 1, staying at the largest count instead of wrapping.
+    void AddKill();
 
     /// JSON member order is this order.
     void Fields(FieldVisitor& v);
@@ -38,4 +45,8 @@ public:
     std::vector<std::string> handNames;
     /// Hands offered and not taken.
     std::vector<std::string> skippedHandNames;
+
+private:
+    bool saveBlocked_ = false;  // the file could not be read: overwriting it could destroy progress
+    bool blockLogged_ = false;
 };

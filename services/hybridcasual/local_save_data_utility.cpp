@@ -1,6 +1,8 @@
 #include "services/hybridcasual/local_save_data_utility.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 
@@ -76,13 +78,26 @@ void LocalSaveDataUtility::SaveJson(const std::string& json, std::string_view fi
         Log::Exception("LocalSaveDataUtility: " + *error);
 }
 
-std::optional<std::vector<uint8_t>> LocalSaveDataUtility::ReadFile(std::string_view fileName) {
+std::optional<std::vector<uint8_t>> LocalSaveDataUtility::ReadFile(std::string_view fileName,
+                                                                   LoadStatus& status) {
     std::string error;
     bool missing = false;
     std::optional<std::vector<uint8_t>> bytes =
         Zenlo::FileWriter::ReadAll(FilePath(fileName), &error, &missing);
     if (!bytes && !missing) Log::Exception("LocalSaveDataUtility: " + error);
+    status = bytes ? LoadStatus::Loaded : missing ? LoadStatus::Missing : LoadStatus::Unreadable;
     return bytes;
+}
+
+bool LocalSaveDataUtility::KeepDamaged(std::string_view fileName) {
+    const std::string path = FilePath(fileName);
+    if (::rename(path.c_str(), (path + ".corrupt").c_str()) != 0) {
+        Log::Exception("LocalSaveDataUtility: cannot keep the unreadable " + path + " as " + path +
+                       ".corrupt: " + std::strerror(errno));
+        return false;
+    }
+    Log::Error("LocalSaveDataUtility: " + path + " did not decode; kept as " + path + ".corrupt");
+    return true;
 }
 
 bool LocalSaveDataUtility::Exists(std::string_view fileName) {

@@ -24,12 +24,23 @@ public:
     static void Save(T& data, std::string_view fileName, std::string_view key) {
         SaveJson(JsonRecord::ToJson(data), fileName, key);
     }
+    /// How a load went. `Unreadable` is an I/O or permission error: the file may be fine, so it
+    /// is no reason to start a new record over it.
+    enum class LoadStatus { Loaded, Missing, Damaged, Unreadable };
+
+    /// Reads and decodes the file; every failure but a missing file is logged.
+    template <HasFields T>
+    static LoadStatus Load(std::string_view fileName, std::string_view key, std::optional<T>& data) {
+        data.reset();
+        LoadStatus status = LoadStatus::Loaded;
+        std::optional<std::vector<uint8_t>> bytes = ReadFile(fileName, status);
+        if (!bytes) return status;
+        return TryLoadBytes(*bytes, key, data, FilePath(fileName)) ? LoadStatus::Loaded : LoadStatus::Damaged;
+    }
     /// False (and `data` none) for a missing file; other failures are also logged.
     template <HasFields T>
     static bool TryLoad(std::string_view fileName, std::string_view key, std::optional<T>& data) {
-        data.reset();
-        std::optional<std::vector<uint8_t>> bytes = ReadFile(fileName);
-        return bytes && TryLoadBytes(*bytes, key, data, FilePath(fileName));
+        return Load(fileName, key, data) == LoadStatus::Loaded;
     }
     /// Decodes an envelope already in memory; `source` names it in error messages.
     template <HasFields T>
@@ -50,6 +61,9 @@ public:
     }
 
     static bool Exists(std::string_view fileName);
+    /// Moves a file that did not decode to `fileName` + ".corrupt" (replacing an older copy), so a
+    /// new save cannot destroy what may still be recovered. False (logged) when it cannot be moved.
+    static bool KeepDamaged(std::string_view fileName);
     /// Removes the file; a missing file is no error.
     static void Delete(std::string_view fileName);
 
@@ -63,7 +77,7 @@ public:
 
 private:
     static void SaveJson(const std::string& json, std::string_view fileName, std::string_view key);
-    static std::optional<std::vector<uint8_t>> ReadFile(std::string_view fileName);
+    static std::optional<std::vector<uint8_t>> ReadFile(std::string_view fileName, LoadStatus& status);
 };
 
 }  // namespace Zenlo::HybridCasual

@@ -1,5 +1,7 @@
 #include "services/hypercasual/ad_service.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -54,6 +56,7 @@ void AdService::Fields(FieldVisitor& v) {
     Component::Fields(v);
     v("emergencyNextButtonWaitTime", emergencyNextButtonWaitTime);
     v("checkLoadStateInterval", checkLoadStateInterval);
+    v("initializeTimeout", initializeTimeout);
     v("emergencyNextButton", emergencyNextButton);
 }
 
@@ -89,7 +92,16 @@ Routine AdService::CoStart(SystemService* owner, std::shared_ptr<Analytics> sink
         initializing = false;
     }
     if (initializing) {
-        while (!AdMediation::IsInitialized()) co_yield NextFrame{};
+        const double started = Time::UnscaledSinceStart();
+        while (!AdMediation::IsInitialized()) {
+            if (Time::UnscaledSinceStart() - started >= initializeTimeout) {
+                Log::Error(fmt::format("AdService: the ad mediation SDK has not initialised within {} s; "
+                                       "no adverts this run",
+                                       initializeTimeout));
+                co_return;
+            }
+            co_yield NextFrame{};
+        }
         try {
             SubscribeEvents();
             EvaluateCountry();

@@ -44,6 +44,9 @@ public:
     float emergencyNextButtonWaitTime = 5;
     /// Period of the readiness poll in seconds.
     float checkLoadStateInterval = 1;
+    /// Real seconds the start-up waits for the mediation SDK to initialise; then it ends without
+    /// adverts, so what waits for it (analytics) goes on.
+    float initializeTimeout = 10;
     /// The emergency next button laid over the screen.
     Ref<Button> emergencyNextButton;
 

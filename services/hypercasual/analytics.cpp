@@ -67,6 +67,7 @@ void Analytics::AddEvent(std::string customEventName, std::vector<Param> paramet
 
 void Analytics::AddEvent(EventType eventType, std::string customName, std::vector<Param> parameters) {
     eventQueue.emplace_back(eventType, std::move(customName), std::move(parameters));
+    ++addedCount_;
     TrySend();
 }
 
@@ -87,6 +88,14 @@ void Analytics::SetUserProperty(std::vector<std::pair<std::string, std::string>>
     TrySend();
 }
 
+void Analytics::WhenLastEventHandedOn(std::function<void()> done) {
+    if (handedOnCount_ >= addedCount_) {
+        done();
+        return;
+    }
+    handedOnWaiters_.emplace_back(addedCount_, std::move(done));
+}
+
 void Analytics::ManualUpdate() {
     TrySend();
 }
@@ -104,6 +113,12 @@ void Analytics::TrySend() {
         Event event = std::move(eventQueue.front());
         eventQueue.pop_front();
         if (gateway->Ready()) gateway->SendEvent(event);
+        ++handedOnCount_;
+        while (!handedOnWaiters_.empty() && handedOnWaiters_.front().first <= handedOnCount_) {
+            std::function<void()> done = std::move(handedOnWaiters_.front().second);
+            handedOnWaiters_.pop_front();
+            done();
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,10 @@ public:
     void ManualUpdate();
 
     size_t QueuedCount() const { return eventQueue.size(); }
+    /// Runs `done` once the event added last has left the queue (handed to the gateway, or dropped
+    /// by one that is not ready); at once when nothing was added. For facts that may be recorded
+    /// only after their event is out, such as "the first open was reported".
+    void WhenLastEventHandedOn(std::function<void()> done);
     AdjustWrapper* Adjust() const { return adjust.Get(); }
 
 private:
@@ -116,6 +121,10 @@ private:
     std::deque<Event> eventQueue;
     std::optional<UserProperty> userProperty;
     bool userPropertySent = false;
+    uint64_t addedCount_ = 0;
+    uint64_t handedOnCount_ = 0;
+    /// By the added count they wait for, in order.
+    std::deque<std::pair<uint64_t, std::function<void()>>> handedOnWaiters_;
     Ref<AdjustWrapper> adjust;
     std::shared_ptr<IFirebaseWrapper> firebase;
 };

@@ -47,14 +47,22 @@ void CpiTestKit::ManualStart() {
         else
             Log::Exception("CpiTestKit: the stored SaveData does not parse (" + error + ")");
     }
-    const bool firstOpen = !saveData_;
-    if (firstOpen) {
+    // The record is saved at once, but the first open counts as reported only once its event has
+    // left the sink: a run killed before that reports it at the next start.
+    if (!saveData_) {
         saveData_ = std::make_unique<SaveData>();
+        Prefs::SetInt(FirstOpenPendingKey, 1);
         Save();
     }
+    const bool firstOpen = Prefs::HasKey(FirstOpenPendingKey);
     state_ = State::Ready;
     analytics_ = std::make_shared<Analytics>(adjust.Get());
     analytics_->Initialize(firstOpen);
+    if (firstOpen)
+        analytics_->WhenLastEventHandedOn([] {
+            Prefs::DeleteKey(FirstOpenPendingKey);
+            Prefs::Save();
+        });
     if (AdjustWrapper* wrapper = adjust.Get()) wrapper->ManualStart();
 }
 

@@ -25,6 +25,8 @@ public:
         void Fields(FieldVisitor& v);
     };
     static constexpr const char* SaveDataKey = "Zenlo.HyperCasual.CpiTestKit.SaveData";
+    /// Present from the first start until its "zl_first_open" has left the analytics sink.
+    static constexpr const char* FirstOpenPendingKey = "Zenlo.HyperCasual.CpiTestKit.FirstOpenPending";
 
     /// The attribution wrapper on the kit's template (set in the scene).
     Ref<AdjustWrapper> adjust;

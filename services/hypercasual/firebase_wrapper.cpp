@@ -1,11 +1,14 @@
 #include "services/hypercasual/firebase_wrapper.h"
 
+#include <fmt/format.h>
+
 #include <exception>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/analytics_sdk.h"
+#include "engine/platform/main_thread_queue.h"
 
 namespace Zenlo::HyperCasual {
 namespace {
@@ -56,6 +59,16 @@ FirebaseWrapper::FirebaseWrapper(bool isDummy) {
                 Log::Exception(e.what());
             }
         });
+        MainThreadQueue::Post(
+            [weak] {
+                std::shared_ptr<Flags> flags = weak.lock();
+                if (!flags || !flags->initializing) return;
+                flags->initializing = false;
+                Log::Error(fmt::format("FirebaseWrapper: the dependency check has not answered within {} s; "
+                                       "no analytics this run",
+                                       DependencyCheckTimeout));
+            },
+            DependencyCheckTimeout);
     } catch (const std::exception& e) {
         flags_->initializing = false;
         Log::Exception(e.what());

@@ -10,6 +10,10 @@ namespace Zenlo::HyperCasual {
 
 class FirebaseWrapper final : public IFirebaseWrapper {
 public:
+    /// Real seconds the dependency check may take; then the wrapper gives up, not ready, so the
+    /// sink stops holding events for it.
+    static constexpr double DependencyCheckTimeout = 10;
+
     explicit FirebaseWrapper(bool isDummy);
     ~FirebaseWrapper() override;
 

@@ -94,6 +94,7 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
                                 std::function<void()> onTestGroupAssign) {
     lastSetAbTestEntries_ = abTestEntries;
     TakeOverKitServices(cpiTestKit);
+    SendCrashReportAndWatch();
     const int refreshRate = static_cast<int>(Display::RefreshRate().Value() + 0.5);
     Time::SetTargetFrameRate(refreshRate);
     Log::Info("SystemService.ManualStart: refreshRate=" + std::to_string(refreshRate));
@@ -107,8 +108,10 @@ void SystemService::ManualStart(CpiTestKit* cpiTestKit, const AbTestEntries& abT
     } else {
         saveData = std::make_shared<SaveData>(resolutionSettings.defaultUrpDpi, false);
         saveData->firstOpenTime = UtcNowText();
-        SendFirstOpen();
+        // Saved with the record at the AB-test draw below.
+        Prefs::SetString(FirstOpenPendingKey, std::to_string(GetInstallTimestamp()));
     }
+    SendPendingFirstOpen();
     ApplySavedQuality();
 
     if (!saveData->testGroupAssigned) {
@@ -140,8 +143,9 @@ void SystemService::Update() {
 }
 
 void SystemService::LogLevelOutcome(std::string_view prefix) const {
-    Log::Info(fmt::format("{}{:.3f} avgFrameTime={:.2f}", prefix, levelTime_,
-                          levelTime_ * 1000.0f / static_cast<float>(levelFrames_)));
+    // A level that ends on the frame it started has no frame time to average.
+    const float avgFrameTime = levelFrames_ > 0 ? levelTime_ * 1000.0f / static_cast<float>(levelFrames_) : 0.0f;
+    Log::Info(fmt::format("{}{:.3f} avgFrameTime={:.2f}", prefix, levelTime_, avgFrameTime));
 }
 
 void SystemService::OnLevelStart(bool sendEvent) {
@@ -168,7 +172,9 @@ void SystemService::OnLevelEnd(bool sendEvent) {
 
 void SystemService::OnLevelFail(bool sendEvent) {
     LogLevelOutcome("LevelFail: t=");
-    if (sendEvent) SendLevelOutcome("zl_level_fail");
+    if (!sendEvent) return;
+    if (AdjustWrapper* wrapper = adjust.Get()) wrapper->OnLevelEnd(false);
+    SendLevelOutcome("zl_level_fail");
 }
 
 void SystemService::OnPastLevelEnd(bool sendEvent) {

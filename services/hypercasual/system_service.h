@@ -72,6 +72,10 @@ public:
 
     /// Key of the record in the key-value store.
     static constexpr std::string_view SaveDataKey = "Zenlo.HyperCasual.SystemService.SaveData";
+    /// The install time of a first start whose "zl_first_open" has not yet left the analytics sink.
+    /// The file in the data folder where a crash leaves its report for the next start.
+    static constexpr std::string_view CrashReportFile = "crash_report.txt";
+    static constexpr std::string_view FirstOpenPendingKey = "Zenlo.HyperCasual.SystemService.FirstOpenPending";
 
     /// Total play time in seconds after which the store-review prompt is shown once.
     int32_t reviewRequestTimeInSeconds = 1200;
@@ -225,7 +229,12 @@ private:
     void SendLevelOutcome(std::optional<std::string> customName);
     // Steps of ManualStart and of the frame step that drive the outside services.
     void TakeOverKitServices(CpiTestKit* cpiTestKit);
-    void SendFirstOpen();
+    /// Sends the crash report a crashed run left as "zl_exception" (removed once it is out), then
+    /// has the next crash write one.
+    void SendCrashReportAndWatch();
+    /// Sends "zl_first_open" while the first start's is still unreported, and records it as
+    /// reported once the event is out.
+    void SendPendingFirstOpen();
     void ApplySavedQuality();
     void SubscribePlatform();
     void WireSceneControls();

@@ -10,10 +10,14 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "engine/core/time.h"
 
+#include "engine/core/crash_handler.h"
+#include "engine/core/data_paths.h"
 #include "engine/core/node.h"
+#include "engine/core/prefs.h"
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
 #include "engine/platform/low_memory.h"
@@ -49,9 +53,31 @@ void SystemService::TakeOverKitServices(CpiTestKit* cpiTestKit) {
     analytics = std::make_shared<Analytics>(nullptr);
 }
 
-void SystemService::SendFirstOpen() {
-    if (analytics)
-        analytics->AddEvent("zl_first_open", {Analytics::Param("install_time", GetInstallTimestamp())});
+void SystemService::SendCrashReportAndWatch() {
+    const std::string file = (std::filesystem::path(DataPaths::PersistentDataPath()) / CrashReportFile).string();
+    if (std::optional<CrashReport> report = CrashHandler::Read(file); report && analytics) {
+        OnException(report->message, report->stackTrace);
+        // Kept until the event is out; a newer crash's report is not the one sent.
+        analytics->WhenLastEventHandedOn([file, sent = *report] {
+            std::optional<CrashReport> now = CrashHandler::Read(file);
+            std::error_code ignored;
+            if (now && now->message == sent.message && now->stackTrace == sent.stackTrace)
+                std::filesystem::remove(file, ignored);
+        });
+    }
+    CrashHandler::Install(file);
+}
+
+void SystemService::SendPendingFirstOpen() {
+    if (!analytics || !Prefs::HasKey(FirstOpenPendingKey)) return;
+    const std::string stored = Prefs::GetString(FirstOpenPendingKey);
+    int64_t installTime = 0;
+    std::from_chars(stored.data(), stored.data() + stored.size(), installTime);
+    analytics->AddEvent("zl_first_open", {Analytics::Param("install_time", installTime)});
+    analytics->WhenLastEventHandedOn([] {
+        Prefs::DeleteKey(FirstOpenPendingKey);
+        Prefs::Save();
+    });
 }
 
 void SystemService::ApplySavedQuality() {

@@ -132,6 +132,10 @@ std::optional<std::string> FileWriter::WriteAtomically(const std::string& path,
     return std::nullopt;
 }
 
+bool FileWriter::RemoveInterruptedWrite(const std::string& path) {
+    return ::unlink((path + ".tmp").c_str()) == 0;
+}
+
 std::optional<std::vector<uint8_t>> FileWriter::ReadAll(const std::string& path, std::string* error,
                                                         bool* missing) {
     if (missing) *missing = false;

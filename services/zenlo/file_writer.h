@@ -49,6 +49,9 @@ public:
     /// and flushes the directory. Synchronous; returns the error text or none.
     static std::optional<std::string> WriteAtomically(const std::string& path,
                                                       std::span<const uint8_t> bytes);
+    /// Removes the temporary file an interrupted WriteAtomically of `path` left behind; true if
+    /// there was one. Only for start-up, before any write to `path` is under way.
+    static bool RemoveInterruptedWrite(const std::string& path);
     /// Reads the whole file. Missing: none with `missing` set; other failures: none and `error`.
     static std::optional<std::vector<uint8_t>> ReadAll(const std::string& path, std::string* error,
                                                        bool* missing = nullptr);

@@ -41,7 +41,7 @@ int Count(const std::vector<nlohmann::json>& lines, const std::string& event, si
 
 TEST(ServiceRun, TenLevelsReachTheAnalyticsLogAndFirstOpenHappensOnce) {
     TempDir data;
-    const std::string args = "--table Default --interstitial-interval 5 --seconds 45 --seed 5 --data-dir " +
+    const std::string args = "--extra-assets " FLING_TEST_ASSET_DIR " --table Default --interstitial-interval 5 --seconds 45 --seed 5 --data-dir " +
                              data.path.string();
     ASSERT_EQ(RunFling(args), 0);
     auto lines = ReadLines(data.path / "analytics.jsonl");

@@ -167,6 +167,10 @@ TEST_F(AudioTest, BadWavFilesAreRejectedWithAReason) {
         {"three channels", MakeWav({.channels = 3}), "3 channels"},
         {"compressed", MakeWav({.format = 2}), "not PCM"},
         {"no samples", MakeWav({.withData = false}), "no data chunk"},
+        // Resampled to the mixer rate, these would ask for gigabytes.
+        {"8 Hz", MakeWav({.rate = 8}), "8 Hz is out of range (expected 4000 to 384000 Hz)"},
+        {"1 Hz", MakeWav({.rate = 1}), "1 Hz is out of range"},
+        {"an hour at 8 kHz", MakeWav({.rate = 8000, .bits = 8, .frames = 8000 * 3600}), "longer than the 600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

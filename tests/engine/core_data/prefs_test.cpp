@@ -198,3 +198,40 @@ TEST_F(PrefsTest, SurvivesKillNineInTheMiddleOfWrites) {
     EXPECT_GT(highest, 0) << "the writer never completed a save";
 }
 }  // namespace
+
+TEST_F(PrefsTest, CheckpointsEmptyTheLogAndDamageToItIsLogged) {
+    ASSERT_TRUE(Prefs::Open(file_));
+    Prefs::SetString("ab", "group-a");
+    Prefs::Checkpoint();
+    EXPECT_EQ(std::filesystem::file_size(file_ + "-wal"), 0u) << "everything is in the database file";
+    Prefs::SetString("ab", "group-b");
+    ASSERT_TRUE(Prefs::Save());
+
+    // A crash now leaves the last save in the log only; a damaged log loses it, and says so.
+    const std::string copy = (dir_ / "copy.sqlite").string();
+    std::filesystem::copy_file(file_, copy);
+    std::filesystem::copy_file(file_ + "-wal", copy + "-wal");
+    {
+        std::fstream wal(copy + "-wal", std::ios::in | std::ios::out | std::ios::binary);
+        wal.seekp(-10, std::ios::end);
+        wal.put('\x5a');
+    }
+    Prefs::Close();
+    EXPECT_FALSE(std::filesystem::exists(file_ + "-wal")) << "closing leaves no log behind";
+
+    std::vector<std::string> errors;
+    const int id = Log::Subscribe([&](std::string_view m, std::string_view, LogLevel l) {
+        if (l == LogLevel::Error) errors.emplace_back(m);
+    });
+    ASSERT_TRUE(Prefs::Open(copy));
+    Log::Unsubscribe(id);
+    EXPECT_EQ(Prefs::GetString("ab"), "group-a");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("write-ahead log"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("AB groups"), std::string::npos) << errors[0];
+
+    // A clean log is no news.
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetString("ab"), "group-b");
+}

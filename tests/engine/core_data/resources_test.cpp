@@ -31,6 +31,18 @@ TEST_F(ResourcesTest, ExistsAndFileFor) {
     EXPECT_EQ(Resources::CachedCount(), 0u);  // neither loads anything
 }
 
+TEST_F(ResourcesTest, ExtraRootsAreSearchedAfterTheRootUntilTheRootIsSetAgain) {
+    WriteAsset("Levels/Shipped.json", R"({"name": "FromRoot"})");
+    WriteAsset("extra/Levels/Shipped.json", R"({"name": "FromExtra"})");
+    WriteAsset("extra/Levels/TestOnly.json", "{}");
+    const std::string root = (root_ / "assets").string();
+    Resources::AddRoot(root + "/extra/");
+    EXPECT_EQ(Resources::FileFor<Template>("Levels/Shipped"), root + "/Levels/Shipped.json");
+    EXPECT_EQ(Resources::FileFor<Template>("Levels/TestOnly"), root + "/extra/Levels/TestOnly.json");
+    Resources::SetRoot(root);
+    EXPECT_FALSE(Resources::Exists<Template>("Levels/TestOnly"));
+}
+
 TEST_F(ResourcesTest, UnloadUnusedAssetsReleasesWhatNothingHolds) {
     WriteAsset("Texts/A.txt", "a");
     WriteAsset("Texts/B.txt", "b");

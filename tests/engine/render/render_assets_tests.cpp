@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -180,3 +182,37 @@ TEST_F(RenderAssets, TemplatesBuildRenderComponentsWithAssetReferences) {
     EXPECT_EQ(renderer->sharedMaterial()->color(), Color(0.5f, 0.4f, 0.3f, 1));
 }
 }  // namespace
+
+TEST(TextureDecoding, AHeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
+    // The PNG signature and an IHDR chunk; the decoder reads the size before any pixel data.
+    auto png = [](uint32_t w, uint32_t h) {
+        std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
+        for (uint8_t v : {8, 6, 0, 0, 0, 0, 0, 0, 0}) b.push_back(v);  // RGBA8, then a CRC
+        return b;
+    };
+    for (auto [w, h] : {std::pair{100000u, 100000u}, std::pair{8193u, 16u}, std::pair{16u, 20000u}}) {
+        std::string error;
+        EXPECT_EQ(Texture::FromEncoded(png(w, h), "huge.png", &error), nullptr) << w << "x" << h;
+        EXPECT_NE(error.find("huge.png: cannot decode the image (Very large image"), std::string::npos) << error;
+    }
+}
+
+TEST(TextureDecoding, EmptyImageDataChunksChangeNothing) {
+    // The decoder used to copy an empty first IDAT to a null buffer (the sanitizers flag it).
+    std::ifstream in(std::string(FLING_ASSET_DIR) + "/UI/MainUi/Coin.png", std::ios::binary);
+    const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text(png.begin(), png.end());
+    const size_t idat = text.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    std::vector<uint8_t> padded(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(idat - 4));
+    const uint8_t emptyChunk[] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xaf, 0x06, 0x1e};
+    padded.insert(padded.end(), std::begin(emptyChunk), std::end(emptyChunk));
+    padded.insert(padded.end(), png.begin() + static_cast<std::ptrdiff_t>(idat - 4), png.end());
+    std::string error;
+    auto plain = Texture::FromEncoded(png, "coin", &error);
+    auto withEmpty = Texture::FromEncoded(padded, "coin", &error);
+    ASSERT_TRUE(plain && withEmpty) << error;
+    EXPECT_EQ(withEmpty->pixels, plain->pixels);
+}

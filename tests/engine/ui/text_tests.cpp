@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
@@ -137,4 +142,55 @@ TEST_F(TextLayout, TextWithoutAFontUsesTheDefaultAndBadFontsAreRejected) {
     std::string error;
     EXPECT_EQ(Font::FromTtf({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!'}, &error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+TEST_F(TextLayout, JapaneseAndChineseComeFromTheFallbackFontGlyphByGlyph) {
+    struct Case {
+        const char* text;
+        size_t glyphs;  // with "OK"; the space draws nothing
+    };
+    for (const Case& c : {Case{"データを読み込めません", 13}, Case{"读取数据失败", 8}}) {
+        label->text = std::string("OK ") + c.text;
+        EXPECT_EQ(Lay().Quads().size(), c.glyphs) << c.text;
+    }
+    // Each CJK glyph is drawn (not the missing-glyph box) into the Latin font's atlas.
+    const int kana = font->GlyphIndex(U'デ');
+    const int latin = font->GlyphIndex(U'O');
+    EXPECT_NE(kana, 0);
+    EXPECT_NE(kana, latin);
+    const Font::Glyph& glyph = font->GetGlyph(kana, 40);
+    EXPECT_GT(glyph.width, 10);
+    EXPECT_GT(glyph.height, 10);
+    EXPECT_GT(glyph.advance, 30.0f) << "a full-width character";
+    EXPECT_EQ(font->Kerning(latin, kana, 40), 0.0f);
+}
+
+TEST_F(TextLayout, ABrokenFontFailsWithItsFileNameAndOthersStillLoad) {
+    std::ifstream in(std::string(FLING_ASSET_DIR) + "/Fonts/DejaVuSans-Bold.ttf", std::ios::binary);
+    const std::vector<uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(whole.size(), 350000u);
+    // Cut where the old parser crashed or read past its buffer; glyphs of a cut font may be blank.
+    for (size_t size : {size_t{0}, size_t{12}, size_t{4096}, size_t{350000}}) {
+        std::string error;
+        auto cut = Font::FromTtf(std::vector<uint8_t>(whole.begin(), whole.begin() + size), &error);
+        if (!cut) {
+            EXPECT_FALSE(error.empty()) << size;
+            continue;
+        }
+        for (uint32_t c : {U'A', U'g', U'W', U'é'}) cut->GetGlyph(cut->GlyphIndex(c), 40);
+    }
+
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "fling_font_test";
+    std::filesystem::create_directories(root / "Fonts");
+    std::ofstream(root / "Fonts/Cut.ttf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(whole.data()), 4096);
+    std::string logged;
+    const int id = Log::Subscribe([&](std::string_view m, std::string_view, LogLevel) { logged += m; });
+    Resources::SetRoot(root.string());
+    EXPECT_EQ(Resources::Load<Font>("Fonts/Cut"), nullptr);
+    Resources::SetRoot(FLING_ASSET_DIR);
+    Log::Unsubscribe(id);
+    std::filesystem::remove_all(root);
+    EXPECT_NE(logged.find("Cut.ttf"), std::string::npos) << logged;
+    EXPECT_TRUE(Resources::Load<Font>("Fonts/DejaVuSans-Bold"));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/world.h"
+#include "engine/platform/application_focus.h"
 #include "engine/platform/display.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/ui/canvas.h"
@@ -71,6 +72,7 @@ struct Fixture {
         world.Frame(0.05);
     }
     ~Fixture() {
+        ApplicationFocus::Set(true);
         PointerInput::Clear();
         Display::Reset();
     }
@@ -156,4 +158,89 @@ TEST(MultiPointerInputModule, MouseWaitsWhileATouchIsDown) {
     EXPECT_TRUE(f.button->events.empty());
     f.Frame();  // no touch: the mouse, still down, now hovers the button
     EXPECT_EQ(f.module->GetCurrentFocusedNode(), f.button->node());
+}
+
+namespace {
+/// A draggable, scrollable panel that notes each event with the button it came with.
+struct Panel final : Component,
+                     IPointerDownHandler,
+                     IPointerUpHandler,
+                     IBeginDragHandler,
+                     IDragHandler,
+                     IEndDragHandler,
+                     IScrollHandler {
+    std::vector<std::string> events;
+    Vec2 scrolled{0.0f};
+    static std::string Of(const PointerEventData& e) {
+        constexpr const char* names[] = {"left", "right", "middle"};
+        return names[static_cast<int>(e.button)];
+    }
+    void OnPointerDown(PointerEventData& e) override { events.push_back("down " + Of(e)); }
+    void OnPointerUp(PointerEventData& e) override { events.push_back("up " + Of(e)); }
+    void OnBeginDrag(PointerEventData& e) override { events.push_back("begin drag " + Of(e)); }
+    void OnDrag(PointerEventData&) override {}
+    void OnEndDrag(PointerEventData& e) override { events.push_back("end drag " + Of(e)); }
+    void OnScroll(PointerEventData& e) override {
+        events.push_back("scroll");
+        scrolled += e.scrollDelta;
+    }
+};
+
+Panel* AddPanel(Fixture& f) {
+    Panel* panel = f.button->node()->AddComponent<Panel>();
+    f.Frame();
+    return panel;
+}
+
+void PushMouse(PointerPhase phase, Vec2 at, PointerButton button) {
+    PointerInput::Push({.phase = phase, .pointerId = 0, .position = at, .button = button});
+}
+}  // namespace
+
+TEST(MultiPointerInputModule, RightAndMiddleButtonsAndTheWheelReachTheUi) {
+    Fixture f;
+    Panel* panel = AddPanel(f);
+    PushMouse(PointerPhase::Down, kOnButton, PointerButton::Right);
+    f.Frame();
+    PushMouse(PointerPhase::Up, kOnButton, PointerButton::Right);
+    PushMouse(PointerPhase::Down, kOnButton, PointerButton::Middle);
+    f.Frame();
+    PushMouse(PointerPhase::Up, kOnButton, PointerButton::Middle);
+    PointerInput::PushScroll(Vec2(0, 2));
+    f.Frame();
+    EXPECT_EQ(panel->events, (std::vector<std::string>{"down right", "up right", "down middle", "up middle",
+                                                        "scroll"}));
+    EXPECT_EQ(panel->scrolled, Vec2(0, 2));
+    EXPECT_FALSE(PointerInput::AnyDown()) << "only the left button makes the pointer active";
+    ASSERT_NE(f.module->InputPointerEvent(), nullptr);
+    EXPECT_EQ(f.module->InputPointerEvent()->button, InputButton::Middle) << "the last press or release";
+
+    f.Frame();
+    EXPECT_EQ(panel->events.size(), 5u) << "a scroll lasts one frame";
+}
+
+TEST(MultiPointerInputModule, WithoutFocusADragEndsAndInputIsIgnored) {
+    Fixture f;
+    Panel* panel = AddPanel(f);
+    PushMouse(PointerPhase::Down, kOnButton, PointerButton::Left);
+    f.Frame();
+    PushMouse(PointerPhase::Move, kOnButton + Vec2(40, 0), PointerButton::Left);
+    f.Frame();
+    ASSERT_EQ(panel->events, (std::vector<std::string>{"down left", "begin drag left"}));
+
+    ApplicationFocus::Set(false);
+    f.Frame();
+    EXPECT_EQ(panel->events, (std::vector<std::string>{"down left", "begin drag left", "up left",
+                                                        "end drag left"}));
+    EXPECT_EQ(f.module->InputPointerEvent(), nullptr) << "forgotten";
+    PushMouse(PointerPhase::Down, kOnButton, PointerButton::Right);
+    f.Frame();
+    EXPECT_EQ(panel->events.size(), 4u) << "nothing reaches the UI without focus";
+
+    ApplicationFocus::Set(true);
+    PushMouse(PointerPhase::Up, kOnButton, PointerButton::Right);
+    PushMouse(PointerPhase::Up, kOnButton, PointerButton::Left);
+    f.Frame();
+    f.Frame();
+    EXPECT_EQ(panel->events.size(), 4u) << "releases of presses made without focus send nothing";
 }

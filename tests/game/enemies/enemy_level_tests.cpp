@@ -90,7 +90,7 @@ protected:
             RaycastHit hit;
             const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed));
             if (Physics::Raycast(eye, Math::Normalized(at - eye), hit, Math::Distance(at, eye) + 0.5f,
-                                 mask) &&
+                                 mask, QueryTriggerInteraction::Ignore) &&
                 hit.node && hit.node->GetComponentInParent<Enemy>() != enemy.Get())
                 continue;
             if (Math::Distance(at, eye) < best) {

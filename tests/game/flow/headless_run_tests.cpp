@@ -28,7 +28,7 @@ std::vector<std::string> RunFling(const std::string& arguments) {
 
 TEST(HeadlessRun, PlaysTheLevelTableAndKeepsTheProgress) {
     TempDataDir data;
-    const std::string common = "--data-dir " + data.path.string() + " --assets " FLING_ASSET_DIR " --seed 3 --table Default";
+    const std::string common = "--data-dir " + data.path.string() + " --assets " FLING_ASSET_DIR " --extra-assets " FLING_TEST_ASSET_DIR " --seed 3 --table Default";
     std::vector<std::string> lines = RunFling("--frames 1200 " + common);
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0], "level 0 start Levels/TestTimeLimit t=0.017") << "Main starts in the first frame";

@@ -3,6 +3,10 @@
 #include <set>
 #include <string>
 
+#include "engine/fracture/fracture.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/flow/complete_rule.h"
 #include "game/flow/main_ui.h"
 #include "game/player/input_manager.h"
@@ -84,6 +88,35 @@ TEST_F(MainLoop, RandomLoopPicksAnyLevelOfTheTable) {
         seen.insert(CurrentPath());
     }
     EXPECT_GT(seen.size(), 6u);
+}
+
+TEST_F(MainLoop, RandomLoopDrawsAgainOverBadLinesWithoutSpendingProgress) {
+    WriteManualLevel("A");
+    WriteManualLevel("B");
+    WriteTable("T", "A\n\n\n\nMissing\nB");
+    StoreDrawnGroups("T", "v036_update_random");
+    for (uint64_t seed = 0; seed < 20; ++seed) {
+        Random::InitState(seed);
+        StoreUserLevel(10);
+        started.clear();
+        StartMain({"T"});
+        ASSERT_FALSE(started.empty()) << "seed " << seed;
+        EXPECT_TRUE(CurrentPath() == "Levels/A" || CurrentPath() == "Levels/B") << CurrentPath();
+        EXPECT_EQ(Main::user->level, 10) << "seed " << seed;
+    }
+}
+
+TEST_F(MainLoop, AnOutcomeIsReportedOnlyOnceItIsSaved) {
+    WriteManualLevel("A");
+    WriteManualLevel("B");
+    WriteTable("T", "A\nB");
+    StartMain({"T"});
+    std::vector<int> savedAtReport;
+    main->OnLevelEnded.Add([&](const LevelReport&) { savedAtReport.push_back(SavedUser().level); });
+    CurrentLevel()->Complete();
+    ASSERT_TRUE(RunUntil([&] { return started.size() == 2; }));
+    ASSERT_EQ(savedAtReport.size(), 1u);
+    EXPECT_EQ(savedAtReport[0], 1);
 }
 
 TEST_F(MainLoop, UnknownLoopModeRepeatsTheTableInsteadOfSearchingForever) {
@@ -281,4 +314,19 @@ TEST_F(MainLoop, DebugLevelButtonsMoveTheSavedIndex) {
     EXPECT_EQ(CurrentPath(), "Levels/A");
     main->systemService->OnNextLevelButton();
     EXPECT_EQ(SavedUser().level, 1);
+}
+
+TEST_F(MainLoop, DebrisOfALevelIsClearedBeforeTheNextOne) {
+    WriteManualLevel("A");
+    WriteManualLevel("B");
+    WriteTable("T", "A\nB");
+    StartMain({"T"});
+    Node* prop = world->CreateNode("Prop", CurrentLevel()->node());
+    prop->AddComponent<MeshFilter>()->primitive = PrimitiveType::Box;
+    prop->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("Wood"));
+    ASSERT_GT(Fracture::Shatter(*prop), 0);
+    ASSERT_GT(Fracture::ActiveFragmentCount(*world), 0);
+    CompleteAndAdvance();
+    EXPECT_EQ(CurrentPath(), "Levels/B");
+    EXPECT_EQ(Fracture::ActiveFragmentCount(*world), 0);
 }

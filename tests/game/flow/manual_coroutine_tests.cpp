@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/core/node.h"
 #include "engine/core/world.h"
+#include "engine/tween/tween.h"
 #include "game/flow/manual_coroutine.h"
 #include "tests/services/core/log_capture.h"
 
@@ -159,4 +161,27 @@ TEST(ManualCoroutine, CoWaitAllStepsEveryMemberEachFrameUntilNoneHasMore) {
 
     ManualCoroutine none(ManualCoroutine::CoWaitAll(std::vector<std::shared_ptr<ManualCoroutine>>{}));
     EXPECT_FALSE(none.MoveNext());
+}
+
+TEST(ManualCoroutine, WithAnOwnerItRunsAsTheOwnersCodeAndEndsWithIt) {
+    World world;
+    Node* levelNode = world.CreateNode("Level");
+    Component* level = levelNode->AddComponent<Component>();
+    int ticks = 0;
+    ManualCoroutine routine(
+        [](int& count) -> Routine {
+            // What the routine starts belongs to the owner, not to whoever steps the routine.
+            Tween::Float(0, 1, 10, [&count](float) { ++count; });
+            for (;;) co_yield NextFrame{};
+        }(ticks),
+        level);
+    EXPECT_TRUE(routine.MoveNext());
+    world.Frame(0.1);
+    EXPECT_GT(ticks, 0);
+    world.Destroy(levelNode);
+    world.Frame(0.1);
+    const int before = ticks;
+    EXPECT_FALSE(routine.MoveNext()) << "the owner is gone";
+    world.Frame(0.1);
+    EXPECT_EQ(ticks, before);
 }

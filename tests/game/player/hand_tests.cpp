@@ -1,13 +1,17 @@
 // The hand: launch and return timing, catching, carrying, throwing, contacts, hit-stops.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/layers.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/fracture/fracture.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/joint.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/fixed_joint.h"
@@ -433,4 +437,116 @@ TEST_F(HandTest, EffectsOnTheLaunchPathPlayBeforeTheHandGetsThere) {
     EXPECT_NEAR(LaunchProbe::sparks[1], path[3], 1e-3f);
     EXPECT_LT(LaunchProbe::sparks[0], faces[0]);
     LaunchProbe::body = nullptr;
+}
+
+namespace {
+/// Where in the hand's cycle the level (or the hand alone) goes away.
+enum class CyclePhase { Aim, Launch, Catch, Return, PullBack, Swing, Release };
+const char* Name(CyclePhase p) {
+    constexpr const char* names[] = {"aim", "launch", "catch", "return", "pull-back", "swing", "release"};
+    return names[static_cast<int>(p)];
+}
+}  // namespace
+
+TEST_F(PlayerTest, EndingTheLevelOrChangingTheHandAtAnyPhaseLeavesNothingRunning) {
+    for (bool wholeLevel : {true, false}) {
+        for (CyclePhase phase : {CyclePhase::Aim, CyclePhase::Launch, CyclePhase::Catch, CyclePhase::Return,
+                                 CyclePhase::PullBack, CyclePhase::Swing, CyclePhase::Release}) {
+            SCOPED_TRACE(std::string(Name(phase)) + (wholeLevel ? ", level ends" : ", hand changes"));
+            Time::SetTimeScale(1);
+            ASSERT_NE(LoadLevel(), nullptr);
+            Hand& h = *hand();
+            HandEvents events(h);
+            auto until = [&](const std::function<bool()>& done) {
+                for (int i = 0; i < 400 && !done(); ++i) Frame();
+                ASSERT_TRUE(done());
+            };
+            Node* crate = Find("Crate");
+            const Vec3 aim = crate->Position() + Vec3(0, 1, 8);
+            h.JustPointerDown();
+            Frames(2);
+            if (phase >= CyclePhase::Launch) {
+                h.JustPointerUp(crate->Position() + Vec3(0, 0.3f, 0));
+                Frames(2);
+            }
+            if (phase >= CyclePhase::Catch) until([&] { return h.GetHandState() == HandState::Grabbed; });
+            if (phase >= CyclePhase::Return) until([&] { return events.grabbing > 0; });
+            if (phase >= CyclePhase::PullBack) {
+                until([&] { return events.complete > 0; });
+                for (int i = 0; i < 100 && Time::TimeScale() < 1; ++i) Frame();
+                h.JustPointerUp(aim);
+                Frames(3);
+            }
+            if (phase >= CyclePhase::Swing) Frames(static_cast<int>(AbTests::PullbackSpeed / kStep) + 3);
+            if (phase >= CyclePhase::Release) until([&] { return events.thrown > 0; });
+
+            if (wholeLevel) {
+                // As the game loop ends a level.
+                level->node()->SetActive(false);
+                world->Destroy(level->node());
+            } else {
+                world->Destroy(h.node());
+            }
+            Frames(40);
+            EXPECT_EQ(world->Routines().RunningCount(), 0u);
+            if (!wholeLevel) world->Destroy(level->node());
+            Frames(1);
+        }
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    EXPECT_EQ(log.Count(LogLevel::Exception, ""), 0);
+}
+
+namespace {
+/// How far the ragdoll's joints have come apart: the largest gap between a joint's two anchors.
+float WorstJointGap(const Enemy& enemy) {
+    float worst = 0;
+    for (const Ref<Rigidbody>& part : enemy.ragdollRigidbodies) {
+        if (!part) continue;
+        for (CharacterJoint* joint : part->node()->GetComponents<CharacterJoint>()) {
+            Rigidbody* other = joint->ConnectedBody();
+            if (!other || !joint->Enabled()) continue;
+            const Vec3 a = part->node()->TransformPoint(joint->Anchor());
+            const Vec3 b = other->node()->TransformPoint(joint->ConnectedAnchor());
+            worst = std::max(worst, Math::Distance(a, b));
+        }
+    }
+    return worst;
+}
+}  // namespace
+
+// Bounds: the head stays within 0.1 m of its resting distance from the hips, and no joint of the
+// ragdoll opens by more than 5 cm (a torn enemy opened them by metres).
+TEST_F(PlayerTest, AHeldEnemyKeepsItsShapeThroughTheCarryTheHoldAndTheSwing) {
+    ASSERT_NE(LoadLevel("Levels/Level01"), nullptr);
+    ASSERT_FALSE(level->enemyParent->enemies.empty());
+    Enemy& enemy = *level->enemyParent->enemies.front();
+    Node* head = enemy.node()->Find("Hips/Spine/Chest/Head");
+    Node* hips = enemy.node()->Find("Hips");
+    ASSERT_TRUE(head && hips);
+    HandEvents events(*hand());
+    Frames(10);
+    const float rest = Math::Distance(head->Position(), hips->Position());
+    hand()->JustPointerDown();
+    Frames(2);
+    hand()->JustPointerUp(enemy._chest->Position());
+    for (int i = 0; i < 200 && events.grabbing == 0; ++i) Frame();
+    ASSERT_EQ(hand()->GetHandState(), HandState::Grabbed);
+    float longest = 0, worstGap = 0;
+    auto measure = [&] {
+        Frame();
+        longest = std::max(longest, Math::Distance(head->Position(), hips->Position()));
+        worstGap = std::max(worstGap, WorstJointGap(enemy));
+    };
+    for (int i = 0; i < 150; ++i) measure();  // the carry back, then three seconds held
+    EXPECT_LT(longest, rest + 0.1f);
+    EXPECT_LT(worstGap, 0.05f);
+
+    hand()->JustPointerUp(hips->Position() + Vec3(0, 1, 8));
+    for (int i = 0; i < 100 && events.thrown == 0; ++i) measure();  // pull-back and swing
+    ASSERT_EQ(events.thrown, 1);
+    EXPECT_LT(longest, rest + 0.1f);
+    EXPECT_LT(worstGap, 0.05f);
+    Frame();
+    EXPECT_GT(Math::Length(hips->GetComponent<Rigidbody>()->Velocity()), 5.0f) << "the throw still flies";
 }

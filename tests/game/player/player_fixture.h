@@ -40,6 +40,7 @@ protected:
     void SetUp() override {
         previousRoot_ = Resources::Root();
         Resources::SetRoot(FLING_ASSET_DIR);
+        Resources::AddRoot(FLING_TEST_ASSET_DIR);
         Resources::Clear();
         RegisterAllAssetLoaders();
         RegisterAllComponents(ComponentRegistry::Get());

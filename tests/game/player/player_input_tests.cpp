@@ -162,11 +162,12 @@ TEST_F(PlayerRigTest, ALayer8HitStopsTheAimAndTheRelease) {
 
 TEST_F(PlayerRigTest, TheMarkerSitsOnTheHitFacingTheCameraAndMissesLeaveItWhereItWas) {
     Node* wall = Wall(4, Layers::Default);
+    Wall(2, Layers::Default)->GetComponent<BoxCollider>()->SetIsTrigger(true);  // a force field's volume
     const Vec2 screen(270, 760);
     Press(screen);
     Frame();
     const Vec3 onWall = Target()->Position();
-    EXPECT_NEAR(onWall.z, 4 - 0.1f, 1e-3f) << "the front of the wall";
+    EXPECT_NEAR(onWall.z, 4 - 0.1f, 1e-3f) << "the front of the wall; the aim passes through triggers";
     EXPECT_TRUE(Target()->ActiveSelf());
     const Vec3 toCamera = Math::Normalized(Camera::Main()->node()->Position() - onWall);
     EXPECT_GT(glm::dot(Target()->Forward(), toCamera), 0.999f);

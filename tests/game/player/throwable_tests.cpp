@@ -4,6 +4,8 @@
 #include "engine/core/layers.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/joint.h"
+#include "engine/core/scene_event.h"
+#include "game/gimmicks/gimic.h"
 #include "game/player/grab_point.h"
 #include "game/player/object_hit_effect.h"
 #include "game/player/stick_and_release.h"
@@ -182,4 +184,33 @@ TEST_F(ThrowableTest, HitEffectsTurnTheirTemplateFromUpOntoTheNormal) {
     EXPECT_EQ(instance->Position(), Vec3(1, 2, 3));
     const Quat expected = Math::Euler(0, 90, 0) * Math::FromToRotation(Vec3(0, 1, 0), Vec3(0, 0, -1));
     EXPECT_LT(Math::Angle(instance->Rotation(), expected), 0.01f);
+}
+
+TEST_F(ThrowableTest, StickToIsWiredFromATemplateAndTakesTheContactOfTheEvent) {
+    std::string error;
+    auto prop = Template::Parse(R"({"name": "Prop", "components": [
+        {"type": "Rigidbody", "useGravity": false},
+        {"type": "BoxCollider"},
+        {"type": "StickAndRelease", "rigidbodyToStick": "."},
+        {"type": "Gimic", "onGimic": [{"target": ".", "method": "StickAndRelease.StickTo"}]}]})",
+                                "Prop.json", &error);
+    ASSERT_NE(prop, nullptr) << error;
+    Node* node = prop->Instantiate(*world);
+    node->SetPosition(Vec3(0, 50, 0));
+    Node* wall = world->CreateNode("Wall");
+    wall->AddComponent<BoxCollider>();
+    Rigidbody* wallBody = wall->AddComponent<Rigidbody>();
+    Frame();
+    SceneEvent& event = node->GetComponent<Gimic>()->onGimic;
+
+    event.Invoke();  // raised without a contact: nothing to stick to
+    EXPECT_EQ(node->GetComponent<Joint>(), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error, "\"StickTo\" needs a collision"), 1);
+
+    Collision hit;
+    hit.rigidbody = wallBody;
+    hit.node = wall;
+    event.Invoke(hit);
+    ASSERT_NE(node->GetComponent<Joint>(), nullptr);
+    EXPECT_EQ(node->GetComponent<Joint>()->ConnectedBody(), wallBody);
 }

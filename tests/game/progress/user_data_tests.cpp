@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -55,9 +56,19 @@ TEST(UserData, UnusableFilesGiveANewRecordWithMigration) {
         std::vector<uint8_t> bytes;
         int expectedExceptions;
     };
+    const std::vector<uint8_t> good = LocalSaveDataUtility::Wrap(
+        R"({"handName":"HandPunch","level":40,"killCount":12})", FLING_SAVE_KEY, 3);
+    std::vector<uint8_t> flipped = good;
+    flipped[4] ^= 0x20;  // the opening brace becomes a bracket
     const Case cases[] = {
         {"3 bytes", {1, 2, 3}, 1},
+        {"zero length", {}, 1},
+        {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + 20), 1},
+        {"a flipped bit", flipped, 1},
         {"another key", LocalSaveDataUtility::Wrap(R"({"level": 40})", "OtherKey", 99), 1},
+        {"not UTF-8",
+         LocalSaveDataUtility::Wrap("{\"handName\": \"\xff\xfe\", \"level\": 40}", FLING_SAVE_KEY, 1), 1},
+        {"level past 32 bits", LocalSaveDataUtility::Wrap(R"({"level": 2147483648})", FLING_SAVE_KEY, 1), 1},
         {"version 0", LocalSaveDataUtility::Wrap(R"({"level": 40, "version": 0})", FLING_SAVE_KEY, 5), 0},
     };
     for (const Case& c : cases) {
@@ -71,7 +82,57 @@ TEST(UserData, UnusableFilesGiveANewRecordWithMigration) {
         EXPECT_EQ(log.Count(LogLevel::Exception, UserData::FileName), c.expectedExceptions) << c.what;
         std::optional<UserData> reread;
         EXPECT_TRUE(LocalSaveDataUtility::TryLoad(UserData::FileName, FLING_SAVE_KEY, reread)) << c.what;
+        // The unreadable file survives beside the new one, byte for byte.
+        std::ifstream kept(LocalSaveDataUtility::FilePath(UserData::FileName) + ".corrupt", std::ios::binary);
+        EXPECT_EQ(
+            std::vector<uint8_t>(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+            c.bytes)
+            << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Error, ".corrupt"), 1) << c.what;
     }
+}
+
+TEST(UserData, AFileThatCannotBeReadIsLeftAloneAndNotOverwritten) {
+    TempDataDir data;
+    LogCapture log;
+    // A directory in the file's place fails the read itself (permissions do not stop root).
+    const std::string path = LocalSaveDataUtility::FilePath(UserData::FileName);
+    std::filesystem::create_directory(path);
+    Prefs::SetInt("levelIndex", 7);
+    UserData user = UserData::Load();
+    EXPECT_EQ(user.level, 0) << "nothing migrated into a record that cannot be saved";
+    EXPECT_TRUE(Prefs::HasKey("levelIndex"));
+    user.ClearLevel();
+    user.FailLevel();
+    EXPECT_EQ(user.level, 1) << "the run plays on";
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".corrupt"));
+    EXPECT_EQ(log.Count(LogLevel::Error, "not saved"), 1) << "said once";
+}
+
+TEST(UserData, CountersStayAtTheirLargestValue) {
+    TempDataDir data;
+    WriteFile(LocalSaveDataUtility::Wrap(R"({"level": 2147483647, "killCount": 2147483647, "version": 1})",
+                                         FLING_SAVE_KEY, 1));
+    UserData user = UserData::Load();
+    ASSERT_EQ(user.level, 2147483647);
+    user.ClearLevel();
+    user.AdvanceLevel();
+    user.AddKill();
+    EXPECT_EQ(user.level, 2147483647);
+    EXPECT_EQ(user.killCount, 2147483647);
+    EXPECT_EQ(UserData::Load().level, 2147483647) << "the next start keeps the progress";
+}
+
+TEST(UserData, AHalfWrittenSaveIsRemovedAtStart) {
+    TempDataDir data;
+    UserData first = UserData::Load();
+    first.level = 4;
+    first.Save();
+    const std::string temp = LocalSaveDataUtility::FilePath(UserData::FileName) + ".tmp";
+    std::ofstream(temp) << "half";
+    EXPECT_EQ(UserData::Load().level, 4);
+    EXPECT_FALSE(std::filesystem::exists(temp));
 }
 
 TEST(UserData, NegativeLevelLoadsAndSavesAsZero) {

@@ -52,8 +52,23 @@ TEST_F(CpiTestKitTest, StartsOnItsFirstFrameCountsPlayTimeAndReportsLevels) {
     EXPECT_EQ(levelEnd.parameters[0].longValue, 1);
 }
 
+TEST_F(CpiTestKitTest, ARunKilledBeforeItsFirstOpenWasOutReportsItAtTheNextStart) {
+    MakeKit()->ManualStart();  // the record is saved; no gateway takes the events
+    world = std::make_unique<World>();  // killed: a new process over the same store
+    CpiTestKit* kit = MakeKit();
+    kit->ManualStart();
+    EXPECT_EQ(kit->analytics()->QueuedCount(), 2u);  // zl_first_open, zl_session_start
+    kit->analytics()->SetFirebase(std::make_shared<FirebaseWrapper>(false));
+    Frame();
+    EXPECT_EQ(SentCount("zl_first_open"), 1);
+    EXPECT_FALSE(Prefs::HasKey(CpiTestKit::FirstOpenPendingKey));
+}
+
 TEST_F(CpiTestKitTest, ASecondRunIsNoFirstOpenAndReleaseHandsEverythingOver) {
-    MakeKit()->ManualStart();
+    CpiTestKit* first = MakeKit();
+    first->ManualStart();
+    first->analytics()->SetFirebase(std::make_shared<FirebaseWrapper>(false));
+    Frame();  // the first open is out
     world = std::make_unique<World>();  // a new process over the same store
     AttributionSdk::Reset();
     CpiTestKit* kit = MakeKit();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/crash_handler.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/platform/display.h"
 #include "engine/platform/reachability.h"
@@ -57,7 +60,7 @@ protected:
 
     /// The scene as the game has it (service with its ad service, the CPI kit with its attribution
     /// wrapper), then ManualStart and the start-up routine to its end.
-    void Start() {
+    void Start(double startSeconds = 5) {
         Node* root = world->CreateNode("SystemService");
         service = root->AddComponent<SystemService>();
         service->resolutionSettings.urpAssets.emplace_back(std::make_shared<RenderQuality>());
@@ -71,7 +74,23 @@ protected:
         Frame();  // the kit starts on its first frame
         service->ManualStart(kit, {AbTestEntry(0, "LevelLoop", {"a", "b"}), AbTestEntry(1, "Color", {"red"})},
                              nullptr);
-        ASSERT_TRUE(RunUntil([this] { return service->firebase != nullptr; }, 5));
+        ASSERT_TRUE(RunUntil([this] { return service->firebase != nullptr; }, startSeconds));
+    }
+
+    /// A new process over the same data folder and store.
+    void Restart() {
+        world = std::make_unique<World>();
+        MainThreadQueue::Clear();
+        AdMediation::Reset();
+        AttributionSdk::Reset();
+        AnalyticsSdk::ResetRecord();
+        ApplySettings();
+    }
+
+    const AnalyticsSdk::Entry* FindSent(std::string_view name) const {
+        for (const auto& e : AnalyticsSdk::Entries())
+            if (e.event == name) return &e;
+        return nullptr;
     }
 
     /// Runs a routine of the service to its end; false if it did not end within `seconds`.
@@ -108,6 +127,59 @@ TEST_F(SystemServiceTest, StartUpTakesTheKitsServicesAndSendsUserPropertiesFirst
     EXPECT_EQ(install->longValue % 1000000, 0);
     EXPECT_TRUE(Logged("SystemService.ManualStart: refreshRate=60", LogLevel::Info));
     EXPECT_EQ(Time::TargetFrameRate(), 60);
+}
+
+TEST_F(SystemServiceTest, FirstOpenIsRecordedOnlyOnceItsEventIsOut) {
+    // The analytics service answers late and the player quits before it does.
+    settings.analytics.dependencyCheckSeconds = 5;
+    ApplySettings();
+    Start();
+    Frames(12);
+    ASSERT_EQ(SentCount("zl_first_open"), 0);
+    ASSERT_TRUE(Prefs::HasKey(SystemService::SaveDataKey));  // the record with the AB draw is stored
+    const int64_t installTime = SystemService::GetInstallTimestamp();
+
+    settings.analytics.dependencyCheckSeconds = 0;
+    Restart();
+    Start();
+    Frame();
+    EXPECT_EQ(SentCount("zl_first_open"), 2);  // the kit's and the service's
+    const AnalyticsSdk::Entry* first = nullptr;
+    for (const auto& e : AnalyticsSdk::Entries())
+        if (e.event == "zl_first_open" && FindParam(e, "install_time")) first = &e;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(FindParam(*first, "install_time")->longValue, installTime);
+
+    Restart();
+    Start();
+    Frame();
+    EXPECT_EQ(SentCount("zl_first_open"), 0);
+    EXPECT_EQ(SentCount("zl_session_start"), 1);
+}
+
+TEST_F(SystemServiceTest, AnalyticsStartsWhenTheAdSdkNeverInitialises) {
+    settings.ads.neverInitializes = true;
+    ApplySettings();
+    Start(15);
+    EXPECT_TRUE(Logged("AdService: the ad mediation SDK has not initialised within 10 s", LogLevel::Error));
+    EXPECT_FALSE(ads->Ready());
+    service->OnLevelStart(true);
+    Frame();
+    EXPECT_EQ(SentCount("zl_session_start"), 1);
+    EXPECT_EQ(SentCount("level_start"), 1);
+    EXPECT_EQ(service->analytics->QueuedCount(), 0u);
+}
+
+TEST_F(SystemServiceTest, AnAnalyticsCheckThatNeverAnswersIsGivenUp) {
+    settings.analytics.dependencyCheckSeconds = 1e9;
+    ApplySettings();
+    Start();
+    service->OnLevelStart(true);
+    EXPECT_GT(service->analytics->QueuedCount(), 0u);
+    ASSERT_TRUE(RunUntil([this] { return service->analytics->QueuedCount() == 0; }, 12));
+    EXPECT_TRUE(Logged("FirebaseWrapper: the dependency check has not answered within 10 s", LogLevel::Error));
+    service->OnLevelStart(true);
+    EXPECT_EQ(service->analytics->QueuedCount(), 0u);  // dropped, not piled up
 }
 
 TEST_F(SystemServiceTest, ChinaMakesTheAnalyticsGatewayADummy) {
@@ -233,11 +305,18 @@ TEST_F(SystemServiceTest, LevelEventsCarryTheirTimes) {
     EXPECT_EQ(SentCount("zl_past_level_end"), 0);
     EXPECT_TRUE(Logged("LevelEnd: t=3.000 avgFrameTime=100.00", LogLevel::Info));
 
-    // The attribution wrapper heard the level end (and no loop: OnLevelEnd passes false).
+    // The attribution wrapper heard the level end and the failure, each as a level end (no loop).
     std::vector<std::string> tokens;
     for (const auto& e : AttributionSdk::Entries())
         if (e.kind == "event") tokens.push_back(e.token);
-    EXPECT_EQ(tokens, (std::vector<std::string>{"sessio", "lvlend"}));
+    EXPECT_EQ(tokens, (std::vector<std::string>{"sessio", "lvlend", "lvlend"}));
+}
+
+TEST_F(SystemServiceTest, ALevelOfNoFramesLogsAZeroAverage) {
+    Start();
+    service->OnLevelStart(false);
+    service->OnLevelFail(false);
+    EXPECT_TRUE(Logged("LevelFail: t=0.000 avgFrameTime=0.00", LogLevel::Info));
 }
 
 TEST_F(SystemServiceTest, QualityIsCheckedWithinALongLevelAndAtTheNextStart) {
@@ -249,6 +328,44 @@ TEST_F(SystemServiceTest, QualityIsCheckedWithinALongLevelAndAtTheNextStart) {
     EXPECT_NEAR(service->saveData->prevFps, 60, 0.5);  // the in-level check ran
     service->OnLevelStart(false);
     EXPECT_TRUE(Logged("LevelStart: t=9.0", LogLevel::Info));
+}
+
+TEST_F(SystemServiceTest, AnExceptionLoggedWithoutAStackCarriesTheReportersStack) {
+    Start();
+    Log::Exception("InvalidOperationException: no stack given");
+    Frame();
+    const AnalyticsSdk::Entry* sent = FindSent("zl_exception");
+    ASSERT_NE(sent, nullptr);
+    const AnalyticsParameter* trace1 = FindParam(*sent, "trace1");
+    ASSERT_NE(trace1, nullptr);
+    EXPECT_FALSE(trace1->stringValue.empty());
+}
+
+TEST_F(SystemServiceTest, ACrashIsReportedOnceAtTheNextStart) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reports crashes itself";
+#endif
+    const std::string file = (dataDir / SystemService::CrashReportFile).string();
+    EXPECT_EXIT(
+        {
+            CrashHandler::Install(file);
+            std::raise(SIGSEGV);
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    Start();
+    Frame();
+    ASSERT_EQ(SentCount("zl_exception"), 1);
+    const AnalyticsSdk::Entry* sent = FindSent("zl_exception");
+    EXPECT_EQ(FindParam(*sent, "message")->stringValue, "Crash: signal 11 (SIGSEGV)");
+    EXPECT_NE(FindParam(*sent, "trace1"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    Restart();
+    Start();
+    Frame();
+    EXPECT_EQ(SentCount("zl_exception"), 0);
 }
 
 TEST_F(SystemServiceTest, ExceptionsInTheLogGoToAnalyticsWithEightTraceLines) {

@@ -1,0 +1,34 @@
+#include "engine/core/stack_trace.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <cstdlib>
+#include <memory>
+
+std::string DemangleFrame(std::string_view frame) {
+    const size_t open = frame.find('(');
+    const size_t plus = frame.find('+', open == std::string_view::npos ? 0 : open);
+    if (open == std::string_view::npos || plus == std::string_view::npos || plus == open + 1)
+        return std::string(frame);
+    const std::string mangled(frame.substr(open + 1, plus - open - 1));
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
+                                                std::free);
+    if (status != 0 || !name) return std::string(frame);
+    return std::string(frame.substr(0, open + 1)) + name.get() + std::string(frame.substr(plus));
+}
+
+std::string CaptureStackTrace(int skip) {
+    constexpr int kMaxFrames = 48;
+    void* frames[kMaxFrames];
+    const int count = backtrace(frames, kMaxFrames);
+    std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
+    std::string text;
+    if (!symbols) return text;
+    for (int i = 1 + skip; i < count; ++i) {
+        text += DemangleFrame(symbols.get()[i]);
+        text += '\n';
+    }
+    return text;
+}

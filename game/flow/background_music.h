@@ -1,0 +1,21 @@
+#pragma once
+// The main scene's music, played through the sound manager so that whatever silences every sound
+// (an interstitial advert) silences it too.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+
+class BackgroundMusic final : public Component {
+public:
+    void Start() override;
+    void Fields(FieldVisitor& v) override;
+
+    /// Clip name as the sound manager resolves it.
+    std::string bgmName = "Sounds/Bgm";
+    /// dB.
+    float volume = 0;
+
+private:
+    Routine CoPlay();
+};

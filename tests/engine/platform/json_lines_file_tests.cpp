@@ -1,0 +1,92 @@
+// The stand-ins' local logs keep whole lines only, rotate at a size and bound what they remember.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/data_paths.h"
+#include "engine/core/log.h"
+#include "engine/platform/analytics_sdk.h"
+#include "engine/platform/json_lines_file.h"
+#include "engine/platform/recent_entries.h"
+
+namespace {
+struct LogDir : ::testing::Test {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("fling_jsonl_" + std::to_string(::getpid()) + "_" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string previous = DataPaths::PersistentDataPath();
+    void SetUp() override {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        DataPaths::SetPersistentDataPath(dir.string());
+        Log::SetEcho(false);
+    }
+    void TearDown() override {
+        Log::SetEcho(true);
+        DataPaths::SetPersistentDataPath(previous);
+        std::filesystem::remove_all(dir);
+    }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+}  // namespace
+
+TEST_F(LogDir, ATornLastLineIsRemovedBeforeTheNextRecord) {
+    std::ofstream(dir / "log.jsonl", std::ios::binary) << "{\"a\":1}\n{\"b\":";
+    JsonLinesFile file("log.jsonl");
+    file.Append(R"({"c":3})");
+    EXPECT_EQ(Read("log.jsonl"), "{\"a\":1}\n{\"c\":3}\n");
+
+    std::ofstream(dir / "only.jsonl", std::ios::binary) << "{\"half";
+    JsonLinesFile only("only.jsonl");
+    only.Append(R"({"d":4})");
+    EXPECT_EQ(Read("only.jsonl"), "{\"d\":4}\n");
+}
+
+TEST_F(LogDir, AWriteCutShortByAFullDiskLeavesNoHalfLine) {
+    JsonLinesFile file("log.jsonl");
+    file.Append(R"({"first":1})");
+    // A file size limit cuts the write as a full disk would (the signal is ignored, the write fails).
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &before);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 20;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    file.Append(R"({"second":"a line too long for the space left"})");
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &before, nullptr);
+    file.Append(R"({"third":3})");
+    EXPECT_EQ(Read("log.jsonl"), "{\"first\":1}\n{\"third\":3}\n");
+}
+
+TEST_F(LogDir, TheFileRotatesAtItsSize) {
+    JsonLinesFile file("log.jsonl", 70);
+    const std::string line = R"({"n":"0123456789012345678901234"})";  // 33 bytes with its line feed
+    for (int i = 0; i < 5; ++i) file.Append(line);
+    EXPECT_EQ(Read("log.jsonl"), line + "\n");
+    EXPECT_EQ(Read("log.jsonl.1"), line + "\n" + line + "\n");
+}
+
+TEST_F(LogDir, TheAnalyticsStandInRemembersOnlyRecentCalls) {
+    AnalyticsSdk::ResetRecord();
+    for (size_t i = 0; i < 5 * kRecentEntries; ++i) AnalyticsSdk::LogEvent("level_end");
+    AnalyticsSdk::SetUserProperty("last", "yes");
+    EXPECT_GE(AnalyticsSdk::Entries().size(), kRecentEntries);
+    EXPECT_LE(AnalyticsSdk::Entries().size(), 2 * kRecentEntries);
+    EXPECT_EQ(AnalyticsSdk::Entries().back().userProperty, "last");
+    AnalyticsSdk::ResetRecord();
+}
