@@ -128,6 +128,14 @@ struct PairFilter final : btOverlapFilterCallback {
 
 struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(World& world);
+    /// Room for the pairs of a crowded level (80 ragdolls and their props): past Bullet's default
+    /// pools of 4,096 every new contact pair reaches the heap (a few MB more per world).
+    static btDefaultCollisionConstructionInfo CollisionPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 8192;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+        return info;
+    }
     ~PhysicsWorldImpl();
 
     // Registration (components call these from OnEnable / OnDisable).
@@ -157,7 +165,7 @@ struct PhysicsWorldImpl {
     static PhysicsWorldImpl* Current();
 
     World& world;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionPools()};
     PhysicsDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
