@@ -39,9 +39,6 @@ void ThrowableObject::Start() {
 }
 
 void ThrowableObject::FixedUpdate() {
-    // A sleeping object's rigs leave the simulation so nothing keeps it awake; they are back
-    // as soon as anything wakes it, so a hand always catches it as it always did.
-    if (rigidbody) GrabPoint::SetSimulated(grabPointList, !rigidbody->IsSleeping());
     // Like gravity itself, the extra pull leaves a sleeping body asleep.
     if (rigidbody && !rigidbody->IsSleeping())
         rigidbody->AddForce(Vec3(0, gravity, 0), ForceMode::Acceleration);
@@ -62,7 +59,6 @@ GrabPoint* ThrowableObject::GetNearestGrabPoint(Vec3 hitPosition) {
 }
 
 void ThrowableObject::SetGrabbed() {
-    GrabPoint::SetSimulated(grabPointList, true);  // the hand joints itself to a rig at once
     throwableState = ThrowableState::Grabbed;
     ChangeThrowableLayer(Layers::Grabbed);
     for (const Ref<Rigidbody>& body : rigidbodyList)
