@@ -1,5 +1,6 @@
-// The whole game on the busy level (Levels/Bench_Busy, its enemies thinned out or added to 5, 10,
-// 20, 40 or 80, 20 props, the bot playing) for 3,000 headless frames, side by side in one run with
+// The whole game on the busy level (Levels/Bench_Busy: its enemies thinned out or added to 5, 10,
+// 20, 40 or 80, 20 props, two barrels that blow up and a vase that shatters once a chosen enemy is
+// thrown mid-run, the bot playing) for 3,000 headless frames, side by side in one run with
 //  - a lock-step copy: Bullet alone stepping the same bodies, shapes and joints, each step started
 //    from the game's own body states (poses, velocities after the game's forces, sleep state), so
 //    both do the same work and only the layer's overhead differs (copy_ratio <= 1.10);

@@ -10,9 +10,12 @@
 #include "engine/ui/ui_components.h"
 #include "foundation/register_foundation_components.h"
 #include "game/enemies/register_enemy_components.h"
+#include "game/enemies/register_hit_reaction_components.h"
 #include "game/flow/level_select_parameter_table.h"
 #include "game/flow/register_flow_components.h"
+#include "game/gimmicks/register_destruction_gimmicks.h"
 #include "game/gimmicks/register_gimmick_components.h"
+#include "game/levelscripts/register_level_scripts.h"
 #include "game/player/register_player_components.h"
 #include "game/progress/register_progress_components.h"
 #include "game/progress/register_window_components.h"
@@ -30,9 +33,12 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterFlowComponents(registry);
     RegisterProgressComponents(registry);
     RegisterEnemyComponents(registry);
+    RegisterHitReactionComponents(registry);
     RegisterPlayerComponents(registry);
     RegisterGimmickComponents(registry);
+    RegisterDestructionGimmicks(registry);
     RegisterWindowComponents(registry);
+    RegisterLevelScripts(registry);
 }
 
 void RegisterAllAssetLoaders() {

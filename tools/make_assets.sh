@@ -31,9 +31,11 @@ step() {
 
 # Clips and the enemy come before the levels that place enemies; the demo level copies Level01.
 step tools/make_animations.py python3 tools/make_animations.py
+step tools/make_reaction_effects.py python3 tools/make_reaction_effects.py
 step tools/make_enemy_prefab.py python3 tools/make_enemy_prefab.py
 step tools/make_hand_assets.py python3 tools/make_hand_assets.py
 step tools/make_levels.py python3 tools/make_levels.py
+step tools/make_gimmick_levels.py python3 tools/make_gimmick_levels.py
 step tools/make_force_motion_levels.py python3 tools/make_force_motion_levels.py
 step tools/make_demo_level.py python3 tools/make_demo_level.py
 step tools/make_ui_images.py python3 tools/make_ui_images.py

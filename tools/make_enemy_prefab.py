@@ -26,7 +26,12 @@ COLOURS = [
     ("Enemy_Black", "#2E2E38", "#9A9AAA"),
     ("Enemy_Green", "#4CC45A", "#D6F7DA"),
     ("Enemy_Purple", "#9456E0", "#E8D8FF"),
+    # The eighth colour of the lots-of-colours draw: a look without a reaction.
+    ("Enemy_Orange", "#F28A2E", "#FFE3C8"),
 ]
+REACTIONS = ["Red", "Pink", "Blue", "Black", "Green", "Purple"]
+# Extra wait of the level-complete presentation per colour (the black hole ends the level itself).
+REACTION_DELAY = {"Red": 0.6, "Pink": 0.8, "Blue": 0.6, "Black": 0.3, "Green": 0.6, "Purple": 1.0}
 
 
 def dead_name(body):
@@ -175,6 +180,19 @@ def material_sets():
             {"colorType": "Gradually\uFF3FLOC", "materialList": lots}]
 
 
+def reactions():
+    """One reaction component per colour, with its effects for both styles and its grab glow."""
+    out = []
+    for colour in REACTIONS:
+        effect = "Effects/Reactions/" + colour
+        component = {"type": colour + "Reaction", "hitReaction": effect + "Hit", "hitReaction2": effect + "Hit2",
+                     "grabReaction": effect + "Grab", "levelCompleteDelayTime": REACTION_DELAY[colour]}
+        if colour == "Purple":
+            component["blackoutTime"] = 0.5
+        out.append(component)
+    return out
+
+
 def enemy():
     nodes = {}
     for path, position, collider, joint in BONES:
@@ -201,7 +219,9 @@ def enemy():
             {"type": "SkinnedRenderer", "rootBone": HIPS, "materials": [mat("Enemy")], "parts": body_parts()},
             {"type": "AudioSource", "clip": "Sounds/Impact", "playOnAwake": False},
             {"type": "ABTestMaterialChanger", "materialSetList": material_sets()},
-            {"type": "ABTestHitReaction", "spine": SPINE},
+            {"type": "ABTestHitReaction", "spine": SPINE,
+             **{c.lower() + "Reaction": "." for c in REACTIONS}},
+            *reactions(),
             {"type": "Enemy", "animator": ".", "collider": ".", "rigidBody": ".", "head": HEAD, "mesh": ".",
              "audioSource": ".", "deadAudioSource": "Voice", "bodyMaterial": mat("Enemy"),
              "deadMaterial": mat("EnemyDead"), "ragdollParts": ragdoll, "ragdollRigidbodies": ragdoll,

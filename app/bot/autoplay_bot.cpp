@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/layers.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/pointer_input.h"
@@ -63,10 +64,13 @@ bool AutoplayBot::FindTarget(Vec2& screen) const {
         // Seen when the first thing along the line of sight belongs to this enemy.
         RaycastHit hit;
         const Vec3 toward = at - eye;
-        const unsigned mask = ~((1u << 10) | (1u << 12));
+        // Dead bodies (frozen in the air by a blue reaction, say) do not hide a target: the hand
+        // takes them along or pushes them aside.
+        const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
         if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,
                              QueryTriggerInteraction::Ignore) &&
-            hit.node && hit.node->GetComponentInParent<Enemy>() != enemy)
+            hit.node &&
+            hit.node->GetComponentInParent<Enemy>() != enemy)
             continue;
         const float d = Math::Length(toward);
         if (d < best) {

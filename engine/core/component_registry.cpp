@@ -41,6 +41,24 @@ const ComponentType* ComponentRegistry::Find(const Component& component) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+const char* DescribeArgument(OperationArgument argument) {
+    switch (argument) {
+        case OperationArgument::None:
+            return "no argument";
+        case OperationArgument::Bool:
+            return "true or false";
+        case OperationArgument::Int:
+            return "an integer";
+        case OperationArgument::Float:
+            return "a number";
+        case OperationArgument::String:
+            return "a string";
+        case OperationArgument::Any:
+            break;
+    }
+    return "any argument";
+}
+
 const ComponentType::Operation* ComponentRegistry::FindOperation(const ComponentType& type,
                                                                  std::string_view method) const {
     const ComponentType* t = &type;
@@ -49,6 +67,13 @@ const ComponentType::Operation* ComponentRegistry::FindOperation(const Component
         t = t->base.empty() ? nullptr : Find(t->base);
     }
     return nullptr;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::Types() const {
+    std::vector<const ComponentType*> types;
+    types.reserve(byName_.size());
+    for (const auto& [name, type] : byName_) types.push_back(type.get());
+    return types;
 }
 
 bool ComponentRegistry::Is(const ComponentType& type, std::string_view name) const {
@@ -63,4 +88,11 @@ bool ComponentRegistry::Is(const ComponentType& type, std::string_view name) con
 void ComponentRegistry::ReportMissingPayload(std::string_view name, std::string_view what) {
     Log::Error("SceneEvent: the operation \"{}\" needs {}; the event that called it carries none", name,
                what);
+}
+
+std::vector<std::string> ComponentRegistry::TypeNames() const {
+    std::vector<std::string> names;
+    names.reserve(byName_.size());
+    for (const auto& [name, type] : byName_) names.push_back(name);
+    return names;
 }

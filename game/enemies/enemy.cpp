@@ -27,6 +27,7 @@
 #include "game/flow/effect_manager.h"
 #include "game/flow/level.h"
 #include "game/flow/manual_coroutine.h"
+#include "game/gimmicks/explosion.h"
 #include "game/player/grab_point.h"
 #include "game/player/throwable_object.h"
 #include "game/progress/ab_test_material_changer.h"
@@ -212,6 +213,14 @@ void Enemy::OnCollisionEnter(const Collision& collision) {
     Kill(KillType::Power, p, Vec3(0.0f), -0.4f * v);
     ShowEffect(level, "HitEffect_A", p);
     if (level) level->HitStop(0.05f);
+}
+
+void Enemy::OnTriggerEnter(Collider& other) {
+    const Explosion* explosion = other.node()->GetComponent<Explosion>();
+    if (!explosion) return;
+    const Vec3 q = other.node()->Position();
+    Kill(KillType::Explosion, q, Vec3(0.0f), explosion->force);
+    ShowEffect(level, "HitEffect_A", q);
 }
 
 void Enemy::KillWithEffect(KillType killType, Vec3 hitPos, Vec3 forceDir, float force) {

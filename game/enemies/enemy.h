@@ -72,6 +72,8 @@ public:
     /// The hand caught the enemy: limp, held, not yet killed (it dies at release, SetDead).
     void SetGrabbed() override;
     void KillVelocity() override;
+    /// The limp, held state of a grab without the hand (black holes run it on themselves).
+    Routine CoGrab();
 
     /// True once Init has run; the hand does not grab uninitialised enemies.
     bool Initialized() const;
@@ -82,6 +84,8 @@ public:
     void FixedUpdate() override;
     void LateUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
+    /// The explosion kill: the root entered a blast.
+    void OnTriggerEnter(Collider& other) override;
     void Fields(FieldVisitor& v) override;
 
     std::string animationName = "Walk";
@@ -160,7 +164,6 @@ private:
     Routine CoDeath(KillType killType, Vec3 hitPos, Vec3 forceDir, float force);
     /// The final step of a death: standard look, the kill counted, this component off.
     void FinishDeath();
-    Routine CoGrab();
     Routine CoForceLookAt(Ref<Node> forceLookPoint);
     Routine CoImpactHitStop(Vec3 hitPos);
 };

@@ -27,6 +27,7 @@
 #include "game/flow/level.h"
 #include "game/flow/main.h"
 #include "game/gimmicks/breakable.h"
+#include "game/gimmicks/common_gimmick.h"
 #include "game/gimmicks/gimic.h"
 #include "game/player/grab_point.h"
 #include "game/player/grab_trigger.h"
@@ -249,6 +250,7 @@ void Hand::OnRigidbodyCollisionEnter(const Collision& collision) {
     }
     if (other) {
         if (Gimic* gimic = other->GetComponent<Gimic>()) gimic->OnGimic();
+        if (CommonGimmick* gimmick = other->GetComponent<CommonGimmick>()) gimmick->OnHandContact(collision);
     }
 }
 

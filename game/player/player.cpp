@@ -67,7 +67,8 @@ void Player::ManualUpdate() {
         bool hitSomething = false;
         if (mainCamera) {
             const Ray ray = mainCamera->ScreenPointToRay(Vec2(input->pointerDownPos));
-            // Force-field and capture volumes are triggers: the aim goes through them to what is inside.
+            // Gimmick volumes (blasts, force fields, black-hole ranges) are triggers: the aim goes
+            // through them to what is inside.
             hitSomething = Physics::SphereCast(ray, kAimRadius, hit, Physics::Infinity, AimMask(),
                                                QueryTriggerInteraction::Ignore);
         }

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/engine_state.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/camera.h"
 #include "game/enemies/enemy.h"
@@ -55,8 +56,7 @@ protected:
         Main::levelTableOverride.clear();
         Physics::ResetLayerCollisionMatrix();
         PointerInput::Clear();
-        Resources::Clear();
-        Time::SetTimeScale(1);
+        ResetEngineState();
     }
     void Frame() { world->Frame(1.0 / 60.0); }
     void Frames(int n) {
@@ -88,7 +88,10 @@ protected:
             if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight())
                 continue;
             RaycastHit hit;
-            const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed));
+            // Dead bodies (frozen in the air by a blue reaction, say) do not hide a target: the hand
+            // takes them along or pushes them aside.
+            const unsigned mask =
+                ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
             if (Physics::Raycast(eye, Math::Normalized(at - eye), hit, Math::Distance(at, eye) + 0.5f,
                                  mask, QueryTriggerInteraction::Ignore) &&
                 hit.node && hit.node->GetComponentInParent<Enemy>() != enemy.Get())

@@ -153,7 +153,7 @@ TEST_F(EnemyPrefab, ColourLotteryFollowsTheVariantWeights) {
         size_t colours;
     };
     for (const Case& c :
-         {Case{ColorTest::Original, 0.6f, 5}, Case{ColorTest::LotsOfColors, 0.3f + 0.1f, 7}}) {
+         {Case{ColorTest::Original, 0.6f, 5}, Case{ColorTest::LotsOfColors, 0.3f, 8}}) {
         AbTests::Color = c.color;
         std::map<std::string, int> drawn;
         const int draws = 500;
@@ -163,7 +163,7 @@ TEST_F(EnemyPrefab, ColourLotteryFollowsTheVariantWeights) {
             drawn[enemy->bodyMaterial->name] += 1;
             EXPECT_EQ(enemy->mesh->sharedMaterial(), enemy->bodyMaterial.Get());
         }
-        // LotsOfColors has eight weights but seven pairs: the eighth keeps the standard look.
+        // Every weighted colour has its pair, so only the first weight gives the standard look.
         EXPECT_NEAR(drawn["Enemy"] / float(draws), c.standardShare, 0.07f) << int(c.color);
         EXPECT_EQ(drawn.size(), c.colours) << int(c.color);
         EXPECT_EQ(enemy->deadMaterial->name.find(enemy->bodyMaterial->name), 0u) << "pairs stay together";

@@ -1,0 +1,29 @@
+#pragma once
+// Draws the frame's DebugLines as plain coloured lines over the scene, depth-tested (internal to
+// the GPU backend).
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/render/gl/gl_program.h"
+
+class World;
+
+class GlDebugLines {
+public:
+    bool Init(std::string* error);
+    void Release();
+    void Draw(World& world, const Mat4& viewProj);
+
+private:
+    struct Vertex {
+        Vec3 position;
+        Color color;
+    };
+    GlProgram program_;
+    GLint viewProj_ = -1;
+    GLuint vao_ = 0, vbo_ = 0;
+    std::vector<Vertex> vertices_;
+};

@@ -1,0 +1,6 @@
+#include "engine/core/component_registry.h"
+#include "game/levelscripts/register_level_scripts.h"
+
+void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
+    (void)registry;
+}
