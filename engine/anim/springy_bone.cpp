@@ -6,7 +6,9 @@
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 
-void SpringyBone::Awake() { restRotation_ = node()->LocalRotation(); }
+void SpringyBone::Awake() {
+    restRotation_ = node()->LocalRotation();
+}
 
 void SpringyBone::OnEnable() {
     // Starts at rest wherever the bone has been carried while it was off.
@@ -36,8 +38,9 @@ void SpringyBone::LateUpdate() {
     const float angle = glm::degrees(std::acos(std::clamp(glm::dot(restDir, dir), -1.0f, 1.0f)));
     if (angle > maxAngle) {
         const Vec3 axis = glm::cross(restDir, dir);
-        dir = Math::Length(axis) < 1e-6f ? restDir
-                                         : glm::angleAxis(glm::radians(maxAngle), glm::normalize(axis)) * restDir;
+        dir = Math::Length(axis) < 1e-6f
+                  ? restDir
+                  : glm::angleAxis(glm::radians(maxAngle), glm::normalize(axis)) * restDir;
         tip_ = origin + dir * length;
     }
     const Node* parent = node()->Parent();

@@ -7,8 +7,10 @@
 
 void RegisterVehicleAndCupScripts(ComponentRegistry& registry) {
     registry.Register<EnemyTrain>("EnemyTrain");
-    registry.Register<TruckGimmick>("TruckGimmick").Operation("ProcessTriggerEnter", &TruckGimmick::ProcessTriggerEnter);
-    registry.Register<KushizashiSticky>("KushizashiSticky").Operation("KushizashiTo", &KushizashiSticky::KushizashiTo);
+    registry.Register<TruckGimmick>("TruckGimmick")
+        .Operation("ProcessTriggerEnter", &TruckGimmick::ProcessTriggerEnter);
+    registry.Register<KushizashiSticky>("KushizashiSticky")
+        .Operation("KushizashiTo", &KushizashiSticky::KushizashiTo);
     registry.Register<StickAndFix>("StickAndFix").Operation("StickTo", &StickAndFix::StickTo);
     registry.Register<OnCompleteMove>("OnCompleteMove");
     registry.Register<RubberCupManager>("RubberCupManager").Operation("OnGrab", &RubberCupManager::OnGrab);

@@ -9,7 +9,9 @@
 #include "game/enemies/enemy.h"
 #include "game/progress/ab_tests.h"
 
-bool CrystalEffectsShown() { return AbTests::ColorEffectUpdate == "v028_update_new2"; }
+bool CrystalEffectsShown() {
+    return AbTests::ColorEffectUpdate == "v028_update_new2";
+}
 
 void CrystalAnimation::Start() {
     if (!CrystalEffectsShown()) {
@@ -48,11 +50,16 @@ void CrystalKillRange::OnTriggerEnter(Collider& other) {
     Enemy* enemy = other.node()->GetComponent<Enemy>();
     if (!enemy || !crystal) return;
     Node* enemyNode = enemy->node();
-    Tween::DelayedCall(Random::Range(0.0f, 1.0f), [this, enemyNode] {
-        Node* crystalNode = crystal->Instantiate(world(), node()->Parent());
-        if (crystalNode)
-            crystalNode->SetPositionAndRotation(enemyNode->Position() + Vec3(0, crystalOffsetY, 0), Math::Identity());
-    }, true).SetTarget(enemyNode);
+    Tween::DelayedCall(
+        Random::Range(0.0f, 1.0f),
+        [this, enemyNode] {
+            Node* crystalNode = crystal->Instantiate(world(), node()->Parent());
+            if (crystalNode)
+                crystalNode->SetPositionAndRotation(enemyNode->Position() + Vec3(0, crystalOffsetY, 0),
+                                                    Math::Identity());
+        },
+        true)
+        .SetTarget(enemyNode);
 }
 
 void CrystalKillRange::Fields(FieldVisitor& v) {

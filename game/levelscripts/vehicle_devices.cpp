@@ -88,7 +88,8 @@ void TruckGimmick::Fields(FieldVisitor& v) {
 
 void KushizashiSticky::KushizashiTo(const Collision& collision) {
     if (confetti) confetti->Play();
-    ConfigurableJoint* joint = rigidbodyToStick ? rigidbodyToStick->node()->GetComponent<ConfigurableJoint>() : nullptr;
+    ConfigurableJoint* joint =
+        rigidbodyToStick ? rigidbodyToStick->node()->GetComponent<ConfigurableJoint>() : nullptr;
     Enemy* enemy = EnemyOf(collision.collider.Get());
     if (!enemy) return;
     for (const Ref<Enemy>& stuck : stuckEnemies)
@@ -109,12 +110,13 @@ void KushizashiSticky::KushizashiTo(const Collision& collision) {
     // Each anchor in the frame of its own side: the joint sits on the skewer, the enemy is connected.
     joint->SetAnchor(rigidbodyToStick->node()->InverseTransformPoint(point));
     joint->SetConnectedAnchor(root->node()->InverseTransformPoint(point));
-    for (auto set : {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetYMotion, &ConfigurableJoint::SetZMotion,
-                     &ConfigurableJoint::SetAngularXMotion, &ConfigurableJoint::SetAngularYMotion,
-                     &ConfigurableJoint::SetAngularZMotion})
+    for (auto set : {&ConfigurableJoint::SetXMotion, &ConfigurableJoint::SetYMotion,
+                     &ConfigurableJoint::SetZMotion, &ConfigurableJoint::SetAngularXMotion,
+                     &ConfigurableJoint::SetAngularYMotion, &ConfigurableJoint::SetAngularZMotion})
         (joint->*set)(ConfigurableJointMotion::Locked);
     if (effectPrefab) {
-        if (Node* effect = effectPrefab->Instantiate(world(), node())) effect->SetPositionAndRotation(point, Math::Identity());
+        if (Node* effect = effectPrefab->Instantiate(world(), node()))
+            effect->SetPositionAndRotation(point, Math::Identity());
     }
 }
 

@@ -16,7 +16,8 @@ void PartnerDieFight::Awake() {
 }
 
 void PartnerDieFight::Update() {
-    if (!animator_ || !partner || !partner->killed || !loveParticle || !loveParticle->node()->ActiveSelf()) return;
+    if (!animator_ || !partner || !partner->killed || !loveParticle || !loveParticle->node()->ActiveSelf())
+        return;
     loveParticle->node()->SetActive(false);
     animator_->SetBool("Fight", true);
     if (enemy_) enemy_->look = true;
@@ -63,7 +64,9 @@ void ScaleAnimation::Fields(FieldVisitor& v) {
     v("loopType", loopType);
 }
 
-void HydeEditor::Awake() { node()->SetActive(set); }
+void HydeEditor::Awake() {
+    node()->SetActive(set);
+}
 
 void HydeEditor::Fields(FieldVisitor& v) {
     Component::Fields(v);

@@ -35,8 +35,8 @@ void CollectTypes(const nlohmann::json& node, std::set<std::string>& types, std:
         for (const auto& value : node) CollectTypes(value, types, visited);
     } else if (node.is_string()) {
         const std::string path = node.get<std::string>();
-        if (path.find('/') != std::string::npos && std::filesystem::is_regular_file(kAssets + "/" + path + ".json") &&
-            visited.insert(path).second)
+        if (path.find('/') != std::string::npos &&
+            std::filesystem::is_regular_file(kAssets + "/" + path + ".json") && visited.insert(path).second)
             CollectTypes(ReadTemplate(path), types, visited);
     }
 }

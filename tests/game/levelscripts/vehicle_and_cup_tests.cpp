@@ -146,7 +146,8 @@ TEST_F(VehicleAndCup, SkewerPinsEachEnemyOnce) {
     EXPECT_FALSE(joint->AutoConfigureConnectedAnchor());
     // Both anchors name the contact point, each in the frame of its own side.
     EXPECT_NEAR(Math::Length(joint->Anchor() - Vec3(0, 0, 0.8f)), 0.0f, 1e-4f) << "in the shaft's frame";
-    EXPECT_NEAR(Math::Length(joint->ConnectedAnchor() - Vec3(0, 1, -0.2f)), 0.0f, 0.01f) << "in the enemy root's frame";
+    EXPECT_NEAR(Math::Length(joint->ConnectedAnchor() - Vec3(0, 1, -0.2f)), 0.0f, 0.01f)
+        << "in the enemy root's frame";
     EXPECT_EQ(joint->AngularYMotion(), ConfigurableJointMotion::Locked);
     EXPECT_EQ(joint->ZMotion(), ConfigurableJointMotion::Locked);
     EXPECT_FALSE(pinned.enemy->rigidBody->UseGravity());
