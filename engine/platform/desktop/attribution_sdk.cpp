@@ -5,9 +5,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/platform/json_lines_file.h"
+#include "engine/platform/desktop/json_lines_file.h"
+#include "engine/platform/desktop/recent_entries.h"
 #include "engine/platform/main_thread_queue.h"
-#include "engine/platform/recent_entries.h"
 
 namespace {
 struct AttributionState {

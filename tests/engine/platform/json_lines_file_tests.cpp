@@ -12,8 +12,8 @@
 #include "engine/core/data_paths.h"
 #include "engine/core/log.h"
 #include "engine/platform/desktop/analytics_stand_in.h"
-#include "engine/platform/json_lines_file.h"
-#include "engine/platform/recent_entries.h"
+#include "engine/platform/desktop/json_lines_file.h"
+#include "engine/platform/desktop/recent_entries.h"
 
 namespace {
 struct LogDir : ::testing::Test {
