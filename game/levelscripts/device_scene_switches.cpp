@@ -1,6 +1,10 @@
 #include "game/levelscripts/device_scene_switches.h"
 
+#include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
+#include "engine/core/random.h"
+#include "engine/render/renderer.h"
 #include "engine/core/node.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/tween/tween.h"
@@ -64,4 +68,57 @@ void GimiicButton::Fields(FieldVisitor& v) {
     Component::Fields(v);
     v("buttonTop", buttonTop);
     v("onPushed", onPushed);
+}
+
+void Buzzer::OnBuzzer() {
+    if (Renderer* renderer = GetComponent<Renderer>(); renderer && buzzerOn.Get())
+        renderer->SetSharedMaterial(buzzerOn.Shared());
+    if (buzzerSound) {
+        buzzerSound->volume = volume;
+        buzzerSound->Play();
+    }
+}
+
+void Buzzer::Fields(FieldVisitor& v) {
+    Component::Fields(v);
+    v("buzzerOn", buzzerOn);
+    v("buzzerSound", buzzerSound);
+    v("volume", volume);
+}
+
+void Pitcher::OnAction() {
+    if (!ball.Get()) return;
+    Node* thrown = ball.Get()->Instantiate(world(), node()->Parent());
+    if (!thrown) return;
+    thrown->SetPosition(node()->TransformPoint(releasePoint));
+    const Vec3 velocity(Random::Range(minPower.x, maxPower.x), Random::Range(minPower.y, maxPower.y),
+                        Random::Range(minPower.z, maxPower.z));
+    if (Rigidbody* body = thrown->GetComponent<Rigidbody>()) body->SetVelocity(velocity);
+}
+
+void Pitcher::Fields(FieldVisitor& v) {
+    Component::Fields(v);
+    v("ball", ball);
+    v("releasePoint", releasePoint);
+    v("minPower", minPower);
+    v("maxPower", maxPower);
+}
+
+void PlayAnimatorState::Play() {
+    Tween::DelayedCall(delay, [this] {
+        if (animator) animator->Play(stateName);
+    });
+}
+
+void PlayAnimatorState::Fields(FieldVisitor& v) {
+    Component::Fields(v);
+    v("animator", animator);
+    v("stateName", stateName);
+    v("delay", delay);
+}
+
+void DemoAnimationSelector::SwitchAnimation(int index) {
+    Animator* animator = GetComponent<Animator>();
+    if (!animator) animator = node()->GetComponentInChildren<Animator>();
+    if (animator) animator->SetInteger("Mode", index);
 }

@@ -4,12 +4,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_event.h"
 #include "engine/math/math.h"
+#include "engine/render/material.h"
+#include "engine/core/template.h"
+#include <string>
 
+class Animator;
+class AudioSource;
 class Enemy;
+class Material;
 class Rigidbody;
+class Template;
 
 class GravityEnableEvent : public Component {
 public:
@@ -60,4 +68,42 @@ public:
 
 private:
     Vec3 startPosition_{0.0f};
+};
+
+class Buzzer : public Component {
+public:
+    void OnBuzzer();
+    void Fields(FieldVisitor& v) override;
+
+    AssetRef<Material> buzzerOn;
+    Ref<AudioSource> buzzerSound;
+    float volume = 1;
+};
+
+/// Pitches a ball from `releasePoint` (local to this node) at a random speed per axis.
+class Pitcher : public Component {
+public:
+    void OnAction();
+    void Fields(FieldVisitor& v) override;
+
+    AssetRef<Template> ball;
+    Vec3 releasePoint{0.0f};
+    Vec3 minPower{-1, 1, -50};
+    Vec3 maxPower{1, 3, -40};
+};
+
+class PlayAnimatorState : public Component {
+public:
+    void Play();
+    void Fields(FieldVisitor& v) override;
+
+    Ref<Animator> animator;
+    std::string stateName;
+    float delay = 0;
+};
+
+/// Switches the "Mode" of its animator (its own, else the first one below it).
+class DemoAnimationSelector : public Component {
+public:
+    void SwitchAnimation(int index);
 };

@@ -1,10 +1,14 @@
 #include "engine/core/component_registry.h"
+#include "game/levelscripts/device_animation_helpers.h"
 #include "game/levelscripts/device_camera_follow.h"
 #include "game/levelscripts/device_contact_kills.h"
+#include "game/levelscripts/device_loops.h"
 #include "game/levelscripts/device_movers.h"
 #include "game/levelscripts/device_pendulum.h"
 #include "game/levelscripts/device_physics_helpers.h"
 #include "game/levelscripts/device_scene_switches.h"
+#include "game/levelscripts/device_spawners.h"
+#include "game/levelscripts/device_triggers.h"
 #include "game/levelscripts/register_level_scripts.h"
 
 void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
@@ -14,6 +18,19 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<PunchKillTrigger>("PunchKillTrigger");
     registry.Register<EnemyContactEvent>("EnemyContactEvent");
     registry.Register<Jump>("Jump");
+    registry.Register<FireTrigger1>("FireTrigger1");
+    registry.Register<Break>("Break");
+    registry.Register<TicTacToe>("TicTacToe");
+    registry.Register<UnkinematicTrigger>("UnkinematicTrigger");
+    registry.Register<Clock>("Clock");
+    registry.Register<Fountain>("Fountain");
+    registry.Register<TriggerTrain>("TriggerTrain");
+    registry.Register<PortalA>("PortalA");
+    registry.Register<PortalB>("PortalB");
+    registry.Register<EnemyPortal>("EnemyPortal");
+    registry.Register<BalloonBehavior>("BalloonBehavior");
+    registry.Register<PulleyController>("PulleyController").Operation("OnGimmick", &PulleyController::OnGimmick);
+    registry.Register<Car>("Car");
 
     registry.Register<GravityEnableEvent>("GravityEnableEvent")
         .Operation("SetGravityEnable", &GravityEnableEvent::SetGravityEnable);
@@ -22,6 +39,13 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<ConstraintsUnlocker>("ConstraintsUnlocker")
         .Operation("UnlockConstraints", &ConstraintsUnlocker::UnlockConstraints);
     registry.Register<GimiicButton>("GimiicButton").Operation("OnPushed", &GimiicButton::OnPushed);
+    registry.Register<Buzzer>("Buzzer").Operation("OnBuzzer", &Buzzer::OnBuzzer);
+    registry.Register<Pitcher>("Pitcher").Operation("OnAction", &Pitcher::OnAction);
+    registry.Register<PlayAnimatorState>("PlayAnimatorState").Operation("Play", &PlayAnimatorState::Play);
+    registry.Register<DemoAnimationSelector>("DemoAnimationSelector")
+        .Operation("SwitchAnimation", [](DemoAnimationSelector& s, const EventArgument& a) {
+            if (const int* index = std::get_if<int>(&a)) s.SwitchAnimation(*index);
+        });
 
     registry.Register<ClockHandSpinner>("ClockHandSpinner").Operation("Kill", &ClockHandSpinner::Kill);
     registry.Register<UFO>("UFO");
@@ -29,6 +53,24 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<OrbitingEnemy>("OrbitingEnemy");
     registry.Register<Conveyor>("Conveyor");
     registry.Register<HoleGroundJumpingEnemy>("HoleGroundJumpingEnemy");
+    registry.Register<Ring>("Ring").Operation("Kill", &Ring::Kill);
+    registry.Register<Doge>("Doge").Operation("Kill", &Doge::Kill);
+    registry.Register<BigHead>("BigHead");
+    registry.Register<Sit>("Sit");
+    registry.Register<mogura>("mogura");
+    registry.Register<DogezaFrog>("DogezaFrog");
+    registry.Register<JumpChick>("JumpChick");
+    registry.Register<GoodByeDeathPerson>("GoodByeDeathPerson");
+
+    registry.Register<Circle>("Circle");
+    registry.Register<PrefabFactory>("PrefabFactory");
+    registry.Register<Rings>("Rings");
+    registry.Register<RingChild>("RingChild");
+
+    registry.Register<AnimatorSpeedSetter>("AnimatorSpeedSetter");
+    registry.Register<OscillateLightBrightness>("OscillateLightBrightness");
+    registry.Register<HeadLookAt>("HeadLookAt");
+    registry.Register<blood>("blood");
 
     registry.Register<CameraFollow>("CameraFollow");
     registry.Register<CameraLookAt>("CameraLookAt");
