@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the levels built around the small per-level devices and movers (assets/Levels/Level33.json
-to Level42.json), their materials (assets/Levels/Materials). The stage and the enemy, platform and
+to Level44.json), their materials (assets/Levels/Materials). The stage and the enemy, platform and
 prop helpers come from make_levels.py, which also lists these levels in the standard table.
 
 Level33 a sweeping blade and kill traps, Level34 switches wired to a kill count and a push button,
 Level35 a carousel under a saucer and a clock, Level36 an enemy on an orbit with a watcher,
 Level37 two conveyor belts, Level38 a pendulum chain with a rider, Level39 portals and a train,
 Level40 a gift box, a board and what it sets off, Level41 loops and hoppers, Level42 arrangements
-(with the ring templates of assets/Prefabs/DeviceRings).
+(with the ring templates of assets/Prefabs/DeviceRings), Level43 ice, a window, a cannon and a
+crate that comes back, Level44 a stage show with a curtain, a counting sign and slow motion.
 Run from anywhere: python3 tools/make_device_and_mover_levels.py
 """
 import json
@@ -413,10 +414,108 @@ def arrangement_level():
                  scenery=[bomb, wheel, factory, rings, mark, lamp, statue, bleed, mood])
 
 
+def ice_and_window_level():
+    # Two enemies frozen in a block that breaks when either dies; a pre-broken window bursts when
+    # the hand goes through it; a cannon enemy flies when the hand lights its fuse; a crate keeps
+    # coming back after the hand knocks it.
+    ice = {"name": "Ice", "position": [-1.6, 0, 12.0],
+           "components": [{"type": "IceController", "collisionEventHandlersBroadcast": "Ice/Volume",
+                           "relationEnemies": ["Enemies/Frozen1", "Enemies/Frozen2"], "exploderTarget": "Ice/Block",
+                           "breakSE": "Ice"},
+                          sound("Break")],
+           "children": [visual("Block", [0, 1.0, 0], [2.4, 2.0, 1.4], "Flag"),
+                        trigger("Volume", [0, 1.0, 0], [2.4, 2.0, 1.4], [{"type": "CollisionEventHandlersBroadcast"}])]}
+    pieces = []
+    for i in range(6):
+        x, y = -0.6 + 0.6 * (i % 3), 0.5 + 0.6 * (i // 3)
+        pieces.append(body("Piece%d" % i, [x, y, 0], [0.58, 0.58, 0.08], "Flag", kinematic=False))
+    window = {"name": "Window", "position": [1.8, 1.0, 15.0],
+              "components": [{"type": "WindowWallController", "fracturesRootObjects": ["Window/Pieces"],
+                              "defaultVisibleObjects": ["Window/Pane"], "handEventHandlersBroadcast": "Window/Sensor",
+                              "fakeImpulsePower": 2, "fakeImpulseRadius": 3, "fakeImpulseUpwardsModifier": 1,
+                              "fakeManuallyImpulsePower": 1.5}],
+              "children": [visual("Pane", [0, 0.8, 0], [1.8, 1.2, 0.08], "Flag"),
+                           {"name": "Pieces", "position": [0, 0, 0], "children": pieces},
+                           trigger("Sensor", [0, 0.8, 0], [1.8, 1.2, 0.6], [{"type": "CollisionEventHandlersBroadcast"},
+                                                                             {"type": "HandEventHandlersBroadcast"}])]}
+    cannon = {"name": "Cannon", "position": [2.8, 0, 9.0],
+              "components": [{"type": "CannonHuman", "enemy": "Enemies/Cannonball", "forward": "Cannon/Muzzle",
+                              "explosion": "Cannon/Blast", "force": 2}],
+              "children": [trigger("Fuse", [0, 1.0, 0], [1.4, 2.0, 1.4]),
+                           {"name": "Muzzle", "rotation": [-50, 0, 0]},
+                           visual("Blast", [0, 0.4, 0], [1.2, 0.3, 1.2], "Trap", primitive="Sphere", active=False),
+                           visual("Barrel", [0, 0.3, 0], [1.0, 0.6, 1.0], "Switch", primitive="Cylinder")]}
+    cannon["components"].insert(0, {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 2.0, 1.4], "center": [0, 1.0, 0]})
+    cannon["children"].pop(0)
+    spare = prop("Crate", -3.2, 7.5, 0.4)
+    spare["name"] = "SpareCrate"
+    spare["active"] = False
+    respawn = {"name": "CrateSpring", "components": [{"type": "RespawnOnHandTouch", "original": "SpareCrate"}]}
+    return stage("Level43", [enemy("Frozen1", -2.1, 12.0, animation="Idle"),
+                             enemy("Frozen2", -1.1, 12.2, animation="Cheer"),
+                             enemy("Cannonball", 2.8, 9.0, y=0.6, animation="Wave", turn=-20),
+                             enemy("Watcher", 0.6, 16.5, animation="Dance")],
+                 scenery=[ice, window, cannon, respawn], props=[spare])
+
+
+def show_level():
+    # A stage show: a curtain of slats opens, a score counts up on a sign with every kill, shadow
+    # clones fly in, a symbol chatters over a performer, a swing rocks while its rider lives, and
+    # each throw plays out in slow motion.
+    slats = [visual("Slat%d" % i, [-2.5 + 0.72 * i, 1.6, 17.5], [0.7, 3.2, 0.1], "Carousel") for i in range(8)]
+    curtain = {"name": "Curtain", "components": [{"type": "CartainBehavior", "parts": ["Curtain/Slat%d" % i for i in range(8)],
+                                                 "rotateDuration": 0.5, "delayAddAmount": 0.12, "isSetOnStart": True}],
+               "children": slats}
+    score_ui = {"name": "ScoreUi",
+                "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1080, 1920], "sortingOrder": 1}],
+                "children": [{"name": "Score",
+                              "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                                              "pivot": [0.5, 1], "anchoredPosition": [0, -360], "sizeDelta": [400, 160]},
+                                             {"type": "Text", "text": "20", "fontSize": 110, "alignment": "MiddleCenter",
+                                              "color": "#FFE36E", "raycastTarget": False}]}]}
+    sign = visual("Sign", [0, 3.6, 17.0], [1.2, 0.6, 0.1], "Gong",
+                  components=[{"type": "TextAndScaleTweener", "LvText": "ScoreUi/Score", "number": 20, "duration": 0.6,
+                               "scaleTarget": "Sign"},
+                              {"type": "SimpleShake", "isUseDefaultValue": True, "targetVector": [0.2, 0.2, 0],
+                               "behaveDuration": 0.5}])
+    shaker = {"name": "Encore", "components": [{"type": "PlayAnimation", "animator": "Enemies/Performer", "delayDuration": 0.3,
+                                                "simpleShake": "Sign"}]}
+    counter = {"name": "Applause",
+               "components": [{"type": "KillCountEvent", "enemies": ["Enemies/Performer", "Enemies/Swinger", "Enemies/Dancer"],
+                               "eventKillCount": 1,
+                               "onKillEvent": [{"target": "Sign", "method": "TextAndScaleTweener.AddNumber", "argument": 10},
+                                               {"target": "Sign", "method": "TextAndScaleTweener.AddScale", "argument": 1.3},
+                                               call("Encore", "PlayAnimation.DelayAndPlay"),
+                                               call("Curtain", "CartainBehavior.SetCurtain")]}]}
+    clones = [visual("Clone%d" % i, [0, 0.9, 14.0], [0.4, 1.8, 0.4], "Saucer", primitive="Capsule") for i in range(5)]
+    jutsu = {"name": "Jutsu", "components": [{"type": "ShadowCloneJutsu", "clones": ["Jutsu/Clone%d" % i for i in range(5)],
+                                             "cloneIntervalTime": 0.4, "cloneOrigin": "Enemies/Dancer", "fixAmount": [0, 0.9, 0],
+                                             "repeat": 1, "radius": 1.2, "tornadoAmount": 0.25}],
+             "children": clones}
+    symbol = visual("Symbol", [-2.0, 2.6, 11.0], [0.4, 0.4, 0.05], "Trap",
+                    components=[{"type": "SymbolOnMouthController", "scaleAnimationDuration": 0.6, "rotationAnimationDuration": 0.8,
+                                 "scaleAnimationTargetScale": 1.5, "rotationAnimationAngle": 25,
+                                 "scaleAnimationCurve": {"keys": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1},
+                                                                  {"time": 1, "value": 0}]},
+                                 "rotationAnimationCurve": {"keys": [{"time": 0, "value": 0, "outTangent": 1},
+                                                                     {"time": 1, "value": 1, "inTangent": 1}]}}])
+    swing = {"name": "Swing", "position": [2.2, 3.4, 12.0],
+             "components": [{"type": "SwingWhileAlive", "enemy": "Enemies/Swinger", "from": [0, 0, -25], "to": [0, 0, 25]}],
+             "children": [visual("Rope", [0, -1.2, 0], [0.05, 2.4, 0.05], "ClockHand"),
+                          visual("Seat", [0, -2.4, 0], [0.8, 0.08, 0.4], "Bench")]}
+    director = {"name": "Director", "components": [{"type": "SlowTime"},
+                                                   {"type": "GiveUpAnimation", "animator": "Enemies/Dancer", "delayDuration": 0.4}]}
+    return stage("Level44", [enemy("Performer", -2.0, 11.0, animation="Dance"),
+                             enemy("Swinger", 2.2, 12.0, animation="Idle", turn=-15),
+                             enemy("Dancer", 0, 14.0, animation="Cheer")],
+                 scenery=[curtain, sign, shaker, counter, jutsu, symbol, swing, director], ui=score_ui)
+
+
 def levels():
     return {"Level33": blade_level(), "Level34": switches_level(), "Level35": carousel_level(),
             "Level36": orbit_level(), "Level37": conveyor_level(), "Level38": pendulum_level(),
-            "Level39": portal_level(), "Level40": board_level(), "Level41": loops_level(), "Level42": arrangement_level()}
+            "Level39": portal_level(), "Level40": board_level(), "Level41": loops_level(), "Level42": arrangement_level(),
+            "Level43": ice_and_window_level(), "Level44": show_level()}
 
 
 def main():

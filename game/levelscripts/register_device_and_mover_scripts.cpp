@@ -1,5 +1,6 @@
 #include "engine/core/component_registry.h"
 #include "game/levelscripts/device_animation_helpers.h"
+#include "game/levelscripts/device_breakaways.h"
 #include "game/levelscripts/device_camera_follow.h"
 #include "game/levelscripts/device_contact_kills.h"
 #include "game/levelscripts/device_loops.h"
@@ -7,6 +8,7 @@
 #include "game/levelscripts/device_pendulum.h"
 #include "game/levelscripts/device_physics_helpers.h"
 #include "game/levelscripts/device_scene_switches.h"
+#include "game/levelscripts/device_sequences.h"
 #include "game/levelscripts/device_spawners.h"
 #include "game/levelscripts/device_triggers.h"
 #include "game/levelscripts/register_level_scripts.h"
@@ -31,6 +33,10 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<BalloonBehavior>("BalloonBehavior");
     registry.Register<PulleyController>("PulleyController").Operation("OnGimmick", &PulleyController::OnGimmick);
     registry.Register<Car>("Car");
+    registry.Register<IceController>("IceController");
+    registry.Register<WindowWallController>("WindowWallController");
+    registry.Register<CannonHuman>("CannonHuman");
+    registry.Register<RespawnOnHandTouch>("RespawnOnHandTouch");
 
     registry.Register<GravityEnableEvent>("GravityEnableEvent")
         .Operation("SetGravityEnable", &GravityEnableEvent::SetGravityEnable);
@@ -39,6 +45,16 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<ConstraintsUnlocker>("ConstraintsUnlocker")
         .Operation("UnlockConstraints", &ConstraintsUnlocker::UnlockConstraints);
     registry.Register<GimiicButton>("GimiicButton").Operation("OnPushed", &GimiicButton::OnPushed);
+    registry.Register<TextAndScaleTweener>("TextAndScaleTweener")
+        .Operation("AddNumber",
+                   [](TextAndScaleTweener& t, const EventArgument& a) {
+                       if (const int* n = std::get_if<int>(&a)) t.AddNumber(*n);
+                   })
+        .Operation("AddScale", [](TextAndScaleTweener& t, const EventArgument& a) {
+            if (const float* s = std::get_if<float>(&a)) t.AddScale(*s);
+            else if (const int* i = std::get_if<int>(&a)) t.AddScale(static_cast<float>(*i));
+        });
+    registry.Register<PlayAnimation>("PlayAnimation").Operation("DelayAndPlay", &PlayAnimation::DelayAndPlay);
     registry.Register<Buzzer>("Buzzer").Operation("OnBuzzer", &Buzzer::OnBuzzer);
     registry.Register<Pitcher>("Pitcher").Operation("OnAction", &Pitcher::OnAction);
     registry.Register<PlayAnimatorState>("PlayAnimatorState").Operation("Play", &PlayAnimatorState::Play);
@@ -61,19 +77,25 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<DogezaFrog>("DogezaFrog");
     registry.Register<JumpChick>("JumpChick");
     registry.Register<GoodByeDeathPerson>("GoodByeDeathPerson");
+    registry.Register<SwingWhileAlive>("SwingWhileAlive");
+    registry.Register<CartainBehavior>("CartainBehavior").Operation("SetCurtain", &CartainBehavior::SetCurtain);
 
     registry.Register<Circle>("Circle");
     registry.Register<PrefabFactory>("PrefabFactory");
     registry.Register<Rings>("Rings");
     registry.Register<RingChild>("RingChild");
+    registry.Register<ShadowCloneJutsu>("ShadowCloneJutsu");
 
     registry.Register<AnimatorSpeedSetter>("AnimatorSpeedSetter");
     registry.Register<OscillateLightBrightness>("OscillateLightBrightness");
     registry.Register<HeadLookAt>("HeadLookAt");
     registry.Register<blood>("blood");
+    registry.Register<GiveUpAnimation>("GiveUpAnimation");
+    registry.Register<SymbolOnMouthController>("SymbolOnMouthController");
 
     registry.Register<CameraFollow>("CameraFollow");
     registry.Register<CameraLookAt>("CameraLookAt");
+    registry.Register<SlowTime>("SlowTime");
 
     registry.Register<RigidbodySettings>("RigidbodySettings");
     registry.Register<PhysicsIgnore>("PhysicsIgnore");
