@@ -26,17 +26,12 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
     registry.Register<Level>("Level")
         .Operation("Complete", &Level::Complete)
         .Operation("Death", &Level::Death)
-        .Operation("HitStop", [](Level& level, const EventArgument& a) {
-            if (const float* time = std::get_if<float>(&a)) level.HitStop(*time);
-        });
+        .Operation("HitStop", &Level::HitStop);
     registry.Register<EliminateRule>("EliminateRule");
     registry.Register<TimeLimitRule>("TimeLimitRule");
     registry.Register<TimeLimitUi>("TimeLimitUi");
     registry.Register<SceneSetting>("SceneSetting")
-        .Operation("ChangeColor",
-                   [](SceneSetting& s, const EventArgument& a) {
-                       if (const int* id = std::get_if<int>(&a)) s.ChangeColor(*id);
-                   })
+        .Operation("ChangeColor", &SceneSetting::ChangeColor)
         .Operation("Challenge", &SceneSetting::Challenge);
     registry.Register<MainUi>("MainUi").Operation("HideFingerUi", &MainUi::HideFingerUi);
     registry.Register<KillCount>("KillCount");

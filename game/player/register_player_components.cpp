@@ -24,9 +24,7 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
         .Operation("RecalculateGrabPointScale", &ThrowableObject::RecalculateGrabPointScale)
         .Operation("SetGrabbed", &ThrowableObject::SetGrabbed)
         .Operation("KillVelocity", &ThrowableObject::KillVelocity)
-        .Operation("ChangeThrowableLayer", [](ThrowableObject& t, const EventArgument& a) {
-            if (const int* layer = std::get_if<int>(&a)) t.ChangeThrowableLayer(*layer);
-        });
+        .Operation("ChangeThrowableLayer", &ThrowableObject::ChangeThrowableLayer);
     registry.Register<GrabPoint>("GrabPoint");
     registry.Register<GrabTrigger>("GrabTrigger").Operation("OnGrab", &GrabTrigger::OnGrab);
     registry.Register<ObjectDefinition>("ObjectDefinition");

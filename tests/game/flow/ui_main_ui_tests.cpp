@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/engine_state.h"
 #include "engine/ui/shadow.h"
 #include "engine/ui/text.h"
 #include "game/flow/camera_shaker.h"
@@ -46,8 +47,7 @@ protected:
         Main::user.reset();
         world.reset();
         Physics::ResetLayerCollisionMatrix();
-        Resources::Clear();
-        Time::SetTimeScale(1);
+        ResetEngineState();
     }
     void Frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) world->Frame(dt);

@@ -15,6 +15,7 @@
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/platform/display.h"
+#include "engine/platform/engine_state.h"
 #include "engine/platform/main_thread_queue.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/render_quality.h"
@@ -62,8 +63,7 @@ protected:
     }
     void TearDown() override {
         if (!service) return;
-        Resources::Clear();
-        Display::Reset();
+        ResetEngineState();
         RenderQuality::SetCurrent(nullptr);
         ServiceTestWorld::TearDown();
     }
