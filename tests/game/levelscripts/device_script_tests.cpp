@@ -4,9 +4,12 @@
 
 #include <cmath>
 
+#include "engine/physics/collision.h"
+#include "game/gimmicks/gimic.h"
 #include "game/levelscripts/device_movers.h"
 #include "game/levelscripts/device_pendulum.h"
 #include "game/levelscripts/device_scene_switches.h"
+#include "game/levelscripts/device_triggers.h"
 #include "tests/game/enemies/enemy_test_world.h"
 
 class DeviceScripts : public EnemyTestWorld {
@@ -104,6 +107,71 @@ TEST_F(DeviceScripts, OrbitCarriesTheEnemyUntilItDies) {
     rider->rigidBody->SetIsKinematic(true);  // hold it still: only the orbit could move it now
     Steps(50);
     EXPECT_NEAR(glm::distance(rider->node()->Position(), p), 0.0f, 1e-4f);
+}
+
+TEST_F(DeviceScripts, ConveyorDrivesUpToItsSpeedOnlyWhileOn) {
+    auto* belt = world->CreateNode("Belt")->AddComponent<Conveyor>();
+    belt->direction = 3;  // right
+    belt->forcePower = 10;
+    Node* crate = world->CreateNode("Crate");
+    auto* body = crate->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    crate->AddComponent<BoxCollider>();
+    Collision touch;
+    touch.rigidbody = body;
+    touch.node = crate;
+    belt->OnCollisionEnter(touch);
+    belt->OnCollisionEnter(touch);  // the same body twice is driven once
+
+    Steps(10);
+    EXPECT_NEAR(body->Velocity().x, 2.0f, 0.05f);
+    Steps(40);
+    EXPECT_GE(body->Velocity().x, 3.0f);
+    EXPECT_LT(body->Velocity().x, 3.0f + 0.2f + 1e-3f) << "stops pushing at the target speed";
+
+    body->SetVelocity(Vec3(0));
+    belt->IsOn = false;
+    Steps(5);
+    EXPECT_EQ(body->Velocity().x, 0.0f);
+    EXPECT_EQ(belt->DriveSpeed(), 0.0f);
+    world->Destroy(crate);
+    belt->IsOn = true;
+    Steps(2);  // a destroyed body is dropped, not driven
+}
+
+TEST_F(DeviceScripts, CarWrapsAtTheFarEndAndSetsOffItsBombWhenKnockedDown) {
+    Node* carNode = world->CreateNode("Car");
+    carNode->SetPositionAndRotation(Vec3(0, 1, -25.9f), Math::Euler(0, 180, 0));
+    auto* bomb = world->CreateNode("Bomb")->AddComponent<Gimic>();
+    int blasts = 0;
+    bomb->onGimic.AddListener([&] { ++blasts; });
+    auto* car = carNode->AddComponent<Car>();
+    car->bomb = bomb;
+    Ref<Node> alive = carNode;
+    Steps(1);  // Start takes the start position, then the first step drives past -26
+    Steps(1);
+    EXPECT_NEAR(carNode->Position().z, -25.9f, 0.25f) << "back at its start";
+
+    carNode->SetPosition(Vec3(0, 0.5f, -20));
+    Steps(3);
+    EXPECT_EQ(blasts, 1);
+    EXPECT_FALSE(alive);
+}
+
+TEST_F(DeviceScripts, PortalSendsABodyOutOfTheExitAtItsEntrySpeed) {
+    Node* exit = world->CreateNode("Exit");
+    exit->SetPositionAndRotation(Vec3(5, 2, 0), Math::Euler(0, 90, 0));
+    auto* portal = world->CreateNode("Portal")->AddComponent<PortalA>();
+    portal->exitPortal = exit;
+    Node* ball = world->CreateNode("Ball");
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* collider = ball->AddComponent<SphereCollider>();
+    Steps(1);
+    body->SetVelocity(Vec3(0, 0, 4));
+    portal->OnTriggerEnter(*collider);
+    EXPECT_NEAR(glm::distance(ball->Position(), Vec3(5, 2, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(body->Velocity(), Vec3(4, 0, 0)), 0.0f, 1e-4f) << "along the exit's forward axis";
 }
 
 TEST(PendulumSimulator, HorizontalReleaseKeepsItsLengthAndMeetsEnergyAtTheBottom) {
