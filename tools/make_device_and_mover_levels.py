@@ -157,10 +157,25 @@ def carousel_level():
                           {"name": "Hand", "children": [visual("Needle", [0, 0.4, 0], [0.08, 0.8, 0.04], "ClockHand")]}]}
     hopper = with_components(enemy("Hopper", -2.4, 8.0, animation="Idle", turn=20),
                              {"type": "HoleGroundJumpingEnemy", "jumpInterval": 2.5, "jumpPower": 4})
+    # A crane game in front of the carousel lifts whoever stands under it and sets them down aside.
+    crane = {"name": "Crane", "position": [2.4, 0, 8.5],
+             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.2, 2.0, 1.2], "center": [0, 1.0, 0]},
+                            {"type": "CraneBehavior", "arm": "Crane/Arm", "armDownAmount": 1.2, "armDownDuration": 0.8,
+                             "pinches": ["Crane/Arm/LeftPinch", "Crane/Arm/RightPinch"], "pinchDuration": 0.3,
+                             "armUpDuration": 0.8, "armHorizontalMoveAmount": 1.0, "armHorizontalMoveDuration": 0.8,
+                             "isMoveRight": False, "isLoop": True, "setTargetTransform": "Crane/Arm/Hook"}],
+             "children": [visual("Rail", [0, 3.9, 0], [3.0, 0.15, 0.3], "Saucer"),
+                          {"name": "Arm", "position": [0, 3.6, 0],
+                           "children": [visual("Head", [0, 0.1, 0], [0.5, 0.3, 0.5], "Switch"),
+                                        {"name": "Hook", "position": [0, -1.9, 0]},
+                                        {"name": "LeftPinch", "position": [-0.25, -0.1, 0], "rotation": [0, 0, 45],
+                                         "children": [visual("Claw", [0, -0.3, 0], [0.06, 0.6, 0.06], "ClockHand")]},
+                                        {"name": "RightPinch", "position": [0.25, -0.1, 0], "rotation": [0, 180, 45],
+                                         "children": [visual("Claw", [0, -0.3, 0], [0.06, 0.6, 0.06], "ClockHand")]}]}]}
     return stage("Level35", [enemy("Rider1", -1.2, 11.5, y=0.3, animation="Cheer"),
                              enemy("Rider2", 1.3, 12.2, y=0.3, animation="Dance"),
-                             hopper],
-                 scenery=[ride, saucer, clock])
+                             hopper, enemy("Prize", 2.4, 8.5, animation="Idle", turn=-10)],
+                 scenery=[ride, saucer, clock, crane])
 
 
 def orbit_level():
@@ -185,10 +200,23 @@ def conveyor_level():
     low["components"].append({"type": "Conveyor", "direction": 3, "TargetDriveSpeed": 1.5, "forcePower": 30})
     high = box("HighBelt", [0, 1.4, 13.0], [6.0, 0.4, 1.6], "Belt")
     high["components"].append({"type": "Conveyor", "direction": 2, "TargetDriveSpeed": 0.6, "forcePower": 20})
+    # At the front left an egg factory stamps and pushes an egg and its packer along.
+    factory = {"name": "EggFactory", "position": [-3.4, 0, 7.0],
+               "components": [{"type": "Factory", "pusher": "EggFactory/Pusher", "distance": 0.5, "down": 0.2, "wait1": 0.2,
+                               "up": 0.6, "wait2": 0.2, "ease": "OutQuad", "egg": "Egg", "enemy": "Enemies/Packer",
+                               "spawnPos": "EggFactory/Spawn", "pusherPos": "EggFactory/Press", "endPos": "EggFactory/End",
+                               "sound": "EggFactory"},
+                              sound("Impact")],
+               "children": [visual("Pusher", [0, 1.6, 0.8], [1.0, 0.4, 1.0], "Switch"),
+                            {"name": "Spawn", "position": [0, 0.3, 0.8]}, {"name": "Press", "position": [0.9, 0, 0.8]},
+                            {"name": "End", "position": [0.9, 0, 1.6]},
+                            visual("Frame", [0, 2.0, 0.8], [1.3, 0.2, 1.3], "Saucer")]}
+    egg = body("Egg", [-3.4, 0.3, 7.8], [0.4, 0.5, 0.4], "ClockFace", primitive="Sphere")
     return stage("Level37", [enemy("Rider", 1.5, 13.0, y=1.6, animation="Idle"),
                              enemy("Catcher", 3.6, 9.5, animation="Wave", turn=-30),
-                             enemy("Bystander", -2.6, 10.5, animation="Dance", turn=20)],
-                 scenery=[low, high, platform("HighLegs", 0, 13.0, 1.2, 5.6, 1.2)],
+                             enemy("Bystander", -2.6, 10.5, animation="Dance", turn=20),
+                             kinematic(enemy("Packer", -2.5, 7.8, animation="Idle"))],
+                 scenery=[low, high, platform("HighLegs", 0, 13.0, 1.2, 5.6, 1.2), factory, egg],
                  props=[prop("Crate", -2.2, 8.5, 0.8), prop("Barrel", -0.6, 8.5, 0.85)])
 
 
@@ -505,10 +533,18 @@ def show_level():
                           visual("Seat", [0, -2.4, 0], [0.8, 0.08, 0.4], "Bench")]}
     director = {"name": "Director", "components": [{"type": "SlowTime"},
                                                    {"type": "GiveUpAnimation", "animator": "Enemies/Dancer", "delayDuration": 0.4}]}
-    return stage("Level44", [enemy("Performer", -2.0, 11.0, animation="Dance"),
+    # The dancer's head is worn by a spinning mask.
+    mask = {"name": "Mask", "position": [0, 1.55, 14.0], "components": [{"type": "Ring", "rotation": [0, 360, 0], "duration": 2.0},
+                                                                         {"type": "HeadFollower", "humanoidAnimator": "Enemies/Dancer",
+                                                                          "headTarget": "Mask"}]}
+    dancer = enemy("Dancer", 0, 14.0, animation="Cheer")
+    dancer.setdefault("overrides", {}).setdefault("", {})["Animator"] = {"humanoid": True}
+    performer = with_components(enemy("Performer", -2.0, 11.0, animation="Dance"),
+                                {"type": "RandomAnimation", "animations": ["Dance", "Cheer", "Wave", "Idle"], "delay": 0.5})
+    return stage("Level44", [performer,
                              enemy("Swinger", 2.2, 12.0, animation="Idle", turn=-15),
-                             enemy("Dancer", 0, 14.0, animation="Cheer")],
-                 scenery=[curtain, sign, shaker, counter, jutsu, symbol, swing, director], ui=score_ui)
+                             dancer],
+                 scenery=[curtain, sign, shaker, counter, jutsu, symbol, swing, director, mask], ui=score_ui)
 
 
 def levels():

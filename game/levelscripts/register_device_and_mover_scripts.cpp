@@ -6,6 +6,7 @@
 #include "game/levelscripts/device_loops.h"
 #include "game/levelscripts/device_movers.h"
 #include "game/levelscripts/device_pendulum.h"
+#include "game/levelscripts/device_performers.h"
 #include "game/levelscripts/device_physics_helpers.h"
 #include "game/levelscripts/device_scene_switches.h"
 #include "game/levelscripts/device_sequences.h"
@@ -78,6 +79,8 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<JumpChick>("JumpChick");
     registry.Register<GoodByeDeathPerson>("GoodByeDeathPerson");
     registry.Register<SwingWhileAlive>("SwingWhileAlive");
+    registry.Register<Factory>("Factory");
+    registry.Register<CraneBehavior>("CraneBehavior");
     registry.Register<CartainBehavior>("CartainBehavior").Operation("SetCurtain", &CartainBehavior::SetCurtain);
 
     registry.Register<Circle>("Circle");
@@ -91,6 +94,8 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<HeadLookAt>("HeadLookAt");
     registry.Register<blood>("blood");
     registry.Register<GiveUpAnimation>("GiveUpAnimation");
+    registry.Register<HeadFollower>("HeadFollower");
+    registry.Register<RandomAnimation>("RandomAnimation");
     registry.Register<SymbolOnMouthController>("SymbolOnMouthController");
 
     registry.Register<CameraFollow>("CameraFollow");
