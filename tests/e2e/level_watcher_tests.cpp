@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/temp_data_dir.h"
 
 namespace {
 void CopyLevel(const std::string& shipped, const std::filesystem::path& to) {

@@ -23,8 +23,8 @@
 #include "game/player/player.h"
 #include "game/progress/user_data.h"
 #include "game/register_game_components.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 class EnemyLevel : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/temp_data_dir.h"
 
 namespace {
 std::vector<std::string> RunFling(const std::string& arguments) {

@@ -9,7 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "game/flow/manual_coroutine.h"
-#include "tests/services/core/log_capture.h"
+#include "tests/services/log_capture.h"
 
 namespace {
 Routine CoTimedWaitThenMark(std::vector<int>& log) {
