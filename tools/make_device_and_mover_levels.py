@@ -189,9 +189,32 @@ def orbit_level():
             "children": [visual("Shade", [0, 0, 0.3], [0.4, 0.8, 0.4], "Saucer", primitive="Cylinder",
                                 rotation=[90, 0, 0])]}
     post = box("Post", [0, 1.5, 9.0], [0.25, 3.0, 0.25], "Switch")
-    return stage("Level36", [rider, enemy("Guard1", -2.0, 7.5, animation="Idle", turn=20),
-                             enemy("Guard2", 2.2, 8.5, animation="Cheer", turn=-20)],
-                 scenery=[orbit, halo, lamp, post])
+    # The two guards square up: sparks fly, they step in and sway at each other.
+    def spark(name, x):
+        return {"name": name, "position": [x, 1.2, 8.0],
+                "components": [{"type": "ParticleSystem", "duration": 0.3, "startLifetime": [0.2, 0.4], "startSpeed": [2, 5],
+                                "startSize": [0.06, 0.14], "startColor": "#FFF3B0", "simulationSpace": "World",
+                                "maxParticles": 30, "rateOverTime": 0, "bursts": [{"time": 0, "count": 16}],
+                                "shape": "Sphere", "shapeRadius": 0.1, "playOnAwake": False,
+                                "material": "Effects/Materials/Spark"}]}
+    def fighter(name, x, z, animation, turn, sway):
+        return with_components(enemy(name, x, z, animation=animation, turn=turn),
+                               {"type": "SimpleRotate", "isUseDefaultValue": True, "targetVector": [0, sway, 0],
+                                "behaveDuration": 0.6, "loopAmount": -1, "_loopType": "Yoyo"},
+                               {"type": "SimpleMove", "isUseDefaultValue": True, "targetVector": [0, 0, 0.3],
+                                "behaveDuration": 0.5, "loopAmount": -1, "_loopType": "Yoyo"})
+    fight = {"name": "Fight", "components": [{"type": "Fight", "particles": ["Fight/Spark0", "Fight/Spark1"],
+                                              "particleSetInterval": 0.4, "particleUnsetDuration": 0.3,
+                                              "simpleShake": "Post", "rightEnemy": "Enemies/Guard2", "leftEnemy": "Enemies/Guard1",
+                                              "rightEnemyPos": "Fight/RightSpot", "leftEnemyPos": "Fight/LeftSpot",
+                                              "moveEnemiesIntoCameraDuration": 0.6, "delayEnemiesIntoCameraDuration": 0.2}],
+             "children": [spark("Spark0", -0.6), spark("Spark1", 0.6), {"name": "LeftSpot", "position": [-1.2, 0, 8.0]},
+                          {"name": "RightSpot", "position": [1.2, 0, 8.0]}]}
+    post["components"].append({"type": "SimpleShake", "isUseDefaultValue": True, "targetVector": [0.1, 0, 0.1],
+                               "behaveDuration": 0.3})
+    return stage("Level36", [rider, fighter("Guard1", -2.0, 7.5, "Idle", 20, 25),
+                             fighter("Guard2", 2.2, 8.5, "Cheer", -20, -25)],
+                 scenery=[orbit, halo, lamp, post, fight])
 
 
 def conveyor_level():

@@ -3,6 +3,7 @@
 #include "game/levelscripts/device_breakaways.h"
 #include "game/levelscripts/device_camera_follow.h"
 #include "game/levelscripts/device_contact_kills.h"
+#include "game/levelscripts/device_fight.h"
 #include "game/levelscripts/device_loops.h"
 #include "game/levelscripts/device_movers.h"
 #include "game/levelscripts/device_pendulum.h"
@@ -96,6 +97,7 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<GiveUpAnimation>("GiveUpAnimation");
     registry.Register<HeadFollower>("HeadFollower");
     registry.Register<RandomAnimation>("RandomAnimation");
+    registry.Register<Fight>("Fight");
     registry.Register<SymbolOnMouthController>("SymbolOnMouthController");
 
     registry.Register<CameraFollow>("CameraFollow");
