@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the levels built around the small per-level devices and movers (assets/Levels/Level33.json
 to Level44.json), their materials (assets/Levels/Materials). The stage and the enemy, platform and
-prop helpers come from make_levels.py, which also lists these levels in the standard table.
+prop helpers come from make_levels.py, which also lists these levels in the standard table; the
+visual-only node and override helpers from make_force_motion_levels.py, scene-event calls from
+make_gimmick_levels.py.
 
 Level33 a sweeping blade and kill traps, Level34 switches wired to a kill count and a push button,
 Level35 a carousel under a saucer and a clock, Level36 an enemy on an orbit with a watcher,
@@ -16,6 +18,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_force_motion_levels import visual, with_components, with_override  # noqa: E402
+from make_gimmick_levels import call  # noqa: E402
 from make_levels import ASSETS, box, enemy, material, platform, prop, stage, write  # noqa: E402
 
 MATERIALS = {
@@ -37,17 +41,8 @@ PLAYER_LAYER = 3
 FREEZE_ALL = 126
 
 
-def visual(name, position, size, mat, primitive="Box", rotation=None, components=(), children=(), active=True):
-    """Drawn, without a collider: it never blocks a throw or the aim."""
-    node = {"name": name, "position": position, "scale": size,
-            "components": [{"type": "MeshFilter", "primitive": primitive},
-                           {"type": "MeshRenderer", "materials": [material(mat)]}] + list(components)}
-    if rotation:
-        node["rotation"] = rotation
-    if children:
-        node["children"] = list(children)
-    if not active:
-        node["active"] = False
+def hidden(node):
+    node["active"] = False
     return node
 
 
@@ -59,18 +54,8 @@ def body(name, position, size, mat, primitive="Box", kinematic=True, components=
     return node
 
 
-def call(target, method):
-    return {"target": target, "method": method}
-
-
-def with_components(node, *components):
-    node.setdefault("components", []).extend(components)
-    return node
-
-
 def kinematic(node):
-    node.setdefault("overrides", {}).setdefault("", {}).setdefault("Rigidbody", {})["isKinematic"] = True
-    return node
+    return with_override(node, "Rigidbody", {"isKinematic": True})
 
 
 def blade_level():
@@ -86,7 +71,7 @@ def blade_level():
     gong = box("Gong", [-2.8, 0.9, 13.5], [1.4, 1.8, 0.3], "Gong")
     gong["components"] += [{"type": "EnemyContactEvent", "onGimmick": [call("Gong", "SetActiveEvent.ActiveEvent")]},
                            {"type": "SetActiveEvent", "target": "Gong/Flag"}]
-    gong["children"] = [visual("Flag", [0, 0.9, 0], [0.3, 0.6, 0.3], "Flag", active=False)]
+    gong["children"] = [hidden(visual("Flag", [0, 0.9, 0], [0.3, 0.6, 0.3], "Flag"))]
     bouncer = with_components(prop("Ball", 1.2, 7.0, 0.35), {"type": "Jump", "jumpForce": 4.5})
     return stage("Level33", [enemy("Left", -2.6, 8.2, animation="Idle", turn=15),
                              enemy("Right", 2.8, 9.0, animation="Wave", turn=-15),
@@ -131,7 +116,7 @@ def switches_level():
                                                                   call("Keypad", "SetActiveEvent.ActiveEvent")]},
                                                {"type": "SetActiveEvent", "target": "Keypad/Open"}],
               "children": keys + [box("Panel", [-2.85, 1.5, 14.25], [1.9, 0.8, 0.2], "Switch"),
-                                  visual("Open", [-2.85, 2.1, 14.2], [0.3, 0.3, 0.3], "Flag", active=False)]}
+                                  hidden(visual("Open", [-2.85, 2.1, 14.2], [0.3, 0.3, 0.3], "Flag"))]}
     return stage("Level34", [enemy("First", -1.0, 7.5, animation="Idle"),
                              enemy("Second", 0.8, 9.0, animation="Cheer"),
                              enemy("Third", 1.2, 12.0, y=1.2, animation="Wave")],
@@ -334,9 +319,9 @@ def board_level():
                              "win": [call("Buzzer", "Buzzer.OnBuzzer"), call("Pitcher", "Pitcher.OnAction"),
                                      call("Pulley", "PulleyController.OnGimmick")]}],
              "children": [visual("Face", [0, 0, 0.3], [2.0, 2.0, 0.05], "ClockFace"),
-                          visual("Circle", [-0.6, 0.6, 0.25], [0.5, 0.05, 0.5], "Flag", primitive="Cylinder",
-                                 rotation=[90, 0, 0], active=False),
-                          visual("Line", [0, 0, 0.22], [2.2, 0.1, 0.05], "Trap", rotation=[0, 0, 45], active=False)]}
+                          hidden(visual("Circle", [-0.6, 0.6, 0.25], [0.5, 0.05, 0.5], "Flag", primitive="Cylinder",
+                                 rotation=[90, 0, 0])),
+                          hidden(visual("Line", [0, 0, 0.22], [2.2, 0.1, 0.05], "Trap", rotation=[0, 0, 45]))]}
     buzzer = box("Buzzer", [-1.6, 2.6, 17.0], [0.5, 0.5, 0.2], "Switch")
     buzzer["components"] += [sound("Click"), {"type": "Buzzer", "buzzerOn": material("ButtonTop"),
                                               "buzzerSound": "Buzzer", "volume": 0.8}]
@@ -494,7 +479,7 @@ def ice_and_window_level():
                               "explosion": "Cannon/Blast", "force": 2}],
               "children": [trigger("Fuse", [0, 1.0, 0], [1.4, 2.0, 1.4]),
                            {"name": "Muzzle", "rotation": [-50, 0, 0]},
-                           visual("Blast", [0, 0.4, 0], [1.2, 0.3, 1.2], "Trap", primitive="Sphere", active=False),
+                           hidden(visual("Blast", [0, 0.4, 0], [1.2, 0.3, 1.2], "Trap", primitive="Sphere")),
                            visual("Barrel", [0, 0.3, 0], [1.0, 0.6, 1.0], "Switch", primitive="Cylinder")]}
     cannon["components"].insert(0, {"type": "BoxCollider", "isTrigger": True, "size": [1.4, 2.0, 1.4], "center": [0, 1.0, 0]})
     cannon["children"].pop(0)
@@ -560,8 +545,7 @@ def show_level():
     mask = {"name": "Mask", "position": [0, 1.55, 14.0], "components": [{"type": "Ring", "rotation": [0, 360, 0], "duration": 2.0},
                                                                          {"type": "HeadFollower", "humanoidAnimator": "Enemies/Dancer",
                                                                           "headTarget": "Mask"}]}
-    dancer = enemy("Dancer", 0, 14.0, animation="Cheer")
-    dancer.setdefault("overrides", {}).setdefault("", {})["Animator"] = {"humanoid": True}
+    dancer = with_override(enemy("Dancer", 0, 14.0, animation="Cheer"), "Animator", {"humanoid": True})
     performer = with_components(enemy("Performer", -2.0, 11.0, animation="Dance"),
                                 {"type": "RandomAnimation", "animations": ["Dance", "Cheer", "Wave", "Idle"], "delay": 0.5})
     return stage("Level44", [performer,
