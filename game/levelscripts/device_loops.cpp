@@ -41,7 +41,8 @@ void Doge::Out(float wait) {
     Rigidbody* body = GetComponent<Rigidbody>();
     if (!body) return;
     tween_ = Tween::Move(body, start_ + move, duration).SetEase(ease).SetDelay(wait).SetUpdate(UpdateType::Fixed)
-                 .OnComplete([this] { Back(); });
+                 .OnComplete([this] { Back(); })
+                 .SetOwner(this);
 }
 
 void Doge::Back() {
@@ -50,7 +51,8 @@ void Doge::Back() {
     tween_ = Tween::Move(body, start_, duration).SetEase(ease).SetDelay(delay2).SetUpdate(UpdateType::Fixed)
                  .OnComplete([this] {
                      if (loop) Out(delay1);
-                 });
+                 })
+                 .SetOwner(this);
 }
 
 void Doge::Kill() {
@@ -125,8 +127,10 @@ void mogura::Update() {
     tween_ = Tween::MoveY(body, down.y + moveDistance, moveTime).SetEase(easeType).SetUpdate(UpdateType::Fixed)
                  .OnComplete([this, body, y = down.y] {
                      tween_ = Tween::MoveY(body, y, moveTime).SetEase(easeType).SetUpdate(UpdateType::Fixed)
-                                  .OnComplete([this] { moving_ = false; });
-                 });
+                                  .OnComplete([this] { moving_ = false; })
+                                  .SetOwner(this);
+                 })
+                 .SetOwner(this);
 }
 
 void mogura::Fields(FieldVisitor& v) {

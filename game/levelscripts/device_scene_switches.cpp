@@ -105,9 +105,10 @@ void Pitcher::Fields(FieldVisitor& v) {
 }
 
 void PlayAnimatorState::Play() {
+    // Scene events run this from other components' code: the call must die with this one.
     Tween::DelayedCall(delay, [this] {
         if (animator) animator->Play(stateName);
-    });
+    }).SetOwner(this);
 }
 
 void PlayAnimatorState::Fields(FieldVisitor& v) {

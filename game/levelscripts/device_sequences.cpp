@@ -28,7 +28,8 @@ void TextAndScaleTweener::AddNumber(int n) {
                   number = v;
                   if (LvText) LvText->text = std::to_string(v);
               },
-              number + n, duration);
+              number + n, duration)
+        .SetOwner(this);
 }
 
 void TextAndScaleTweener::AddScale(float s) {
@@ -56,7 +57,7 @@ void PlayAnimation::DelayAndPlay() {
     if (animator) animator->Play("Default", -1, 0);
     delay_ = Tween::DelayedCall(delayDuration, [this] {
         if (open_ && simpleShake) simpleShake->StartTween();
-    });
+    }).SetOwner(this);
 }
 
 void PlayAnimation::Fields(FieldVisitor& v) {
@@ -181,7 +182,7 @@ void CartainBehavior::SetCurtain() {
         Tween t = Tween::Rotate(parts[i].Get(), Vec3(0, angle, 0), rotateDuration, RotateMode::FastBeyond360)
                       .SetEase(Ease::Linear)
                       .SetDelay(static_cast<float>(k) * delayAddAmount);
-        if (k + 1 == n) t.OnComplete([this] { moving_ = false; });
+        if (k + 1 == n) t.OnComplete([this] { moving_ = false; }).SetOwner(this);
         tweens_.push_back(t);
     }
 }
