@@ -293,10 +293,13 @@ def portal_level():
                    [visual("Water", [0, -0.28, 0], [2.2, 0.04, 2.2], "Flag")])
     table_clock = box("TableClock", [-3.0, 1.55, 14.0], [0.6, 0.6, 0.3], "ClockFace")
     table_clock["components"] += [sound("Click", loop=True, play=True), {"type": "Clock", "deadPower": 3}]
+    # After every throw the view rides along with the hand for a moment, in slow motion.
+    homing = {"name": "HomingCamera", "components": [{"type": "HomingCamera", "camera": "Player/VirtualCamera",
+                                                      "offset": [0, 1.2, -2.6], "timeScale": 0.4, "homingRialTime": 1.2}]}
     return stage("Level39", [enemy("Lucky", -1.2, 8.5, animation="Wave"),
                              enemy("Guard", 1.4, 10.5, animation="Idle", turn=-15),
                              enemy("Far", -0.8, 15.0, animation="Cheer")],
-                 scenery=[gate_in, gate_out, enemy_gate, gate_exit, bell, train, pool, table_clock,
+                 scenery=[gate_in, gate_out, enemy_gate, gate_exit, bell, train, pool, table_clock, homing,
                           platform("ClockStand", -3.0, 14.0, 1.25, 1.0, 1.0)])
 
 

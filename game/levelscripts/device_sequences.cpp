@@ -9,10 +9,12 @@
 #include "engine/core/fields.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/ui/text.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/main.h"
 #include "game/gimmicks/motion/simple_tweens.h"
+#include "game/player/hand.h"
 #include "game/player/input_manager.h"
 
 namespace {
@@ -206,6 +208,53 @@ void SlowTime::Update() {
 void SlowTime::OnDestroy() {
     // Never leave the next level in slow motion.
     if (budget_ > 0) Time::SetTimeScale(1);
+}
+
+void HomingCamera::Start() {
+    if (camera) cameraStart_ = camera->Position();
+}
+
+void HomingCamera::Update() {
+    const InputManager* input = PlayerInput();
+    if (input && input->justPointerDown) Reset();
+    if (input && input->justPointerUp && camera) {
+        // Our hand rig has no fixed node path: the node of the player's hand is the one to follow.
+        const Hand* hand = world().FindObjectOfType<Hand>();
+        hand_ = hand ? hand->node() : nullptr;
+        if (hand_) {
+            // The step the game runs at (a setting may change the default), restored afterwards.
+            if (!following_) baseStep_ = Time::FixedDeltaTime();
+            Time::SetTimeScale(timeScale);
+            Time::SetFixedDeltaTime(baseStep_ * timeScale);
+            remaining_ = homingRialTime * timeScale;
+            following_ = true;
+        }
+    }
+    if (!following_) return;
+    remaining_ -= Time::DeltaTime();
+    if (hand_ && camera) camera->SetPosition(hand_->Position() + offset);
+    if (remaining_ <= 0 || !hand_) Reset();
+}
+
+void HomingCamera::Reset() {
+    if (!following_) return;
+    following_ = false;
+    Time::SetTimeScale(1);
+    Time::SetFixedDeltaTime(baseStep_);
+    if (camera) camera->SetPosition(cameraStart_);
+}
+
+void HomingCamera::OnDestroy() {
+    // Never leave the next level in slow motion.
+    Reset();
+}
+
+void HomingCamera::Fields(FieldVisitor& v) {
+    Component::Fields(v);
+    v("camera", camera);
+    v("offset", offset);
+    v("timeScale", timeScale);
+    v("homingRialTime", homingRialTime);
 }
 
 void GiveUpAnimation::Update() {

@@ -139,6 +139,30 @@ private:
     float budget_ = 0;
 };
 
+/// After each release of the pointer the camera rides along with the hand in slow motion for a
+/// while, then jumps back; a press ends the ride at once.
+class HomingCamera : public Component {
+public:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void Fields(FieldVisitor& v) override;
+
+    Ref<Node> camera;
+    Vec3 offset{0, 1, -3};
+    float timeScale = 0.3f;
+    /// Real seconds of the ride.
+    float homingRialTime = 2;
+
+private:
+    void Reset();
+    Ref<Node> hand_;
+    Vec3 cameraStart_{0.0f};
+    float baseStep_ = 0.02f;
+    float remaining_ = 0;
+    bool following_ = false;
+};
+
 class GiveUpAnimation : public Component {
 public:
     void Update() override;

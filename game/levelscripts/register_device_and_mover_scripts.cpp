@@ -103,6 +103,7 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<CameraFollow>("CameraFollow");
     registry.Register<CameraLookAt>("CameraLookAt");
     registry.Register<SlowTime>("SlowTime");
+    registry.Register<HomingCamera>("HomingCamera");
 
     registry.Register<RigidbodySettings>("RigidbodySettings");
     registry.Register<PhysicsIgnore>("PhysicsIgnore");
