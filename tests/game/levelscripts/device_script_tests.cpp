@@ -76,14 +76,11 @@ TEST_F(DeviceScripts, ButtonPressedTwiceQuicklyRaisesTwiceAndSpringsBack) {
     Steps(3);  // 0.06 s: still on the way down
     EXPECT_LT(top->Position().y, 0.3f);
     gimmick->OnPushed();
-    float lowest = top->Position().y;
-    for (int i = 0; i < 6; ++i) {
-        Steps(1);
-        lowest = std::min(lowest, top->Position().y);
-    }
     EXPECT_EQ(pushes, 2) << "the second press is not blocked";
-    EXPECT_NEAR(lowest, 0.0f, 0.02f) << "the second press dips to the base";
-    Steps(30);
+    // The first pair alone is a third of the way back up at 0.16 s; the second dip holds it down.
+    Steps(5);
+    EXPECT_LT(top->Position().y, 0.02f) << "the second pair of moves plays";
+    Steps(20);
     EXPECT_NEAR(top->Position().y, 0.3f, 1e-4f);
 }
 
