@@ -396,10 +396,13 @@ def loops_level():
     car = body("Car", [-3.6, 1.1, 17.0], [1.0, 0.5, 1.6], "Trap", kinematic=False, constraints=112,
                components=[{"type": "Car", "speed": 3, "enemy": "Enemies/Driver", "offset": [0, 0.3, 0], "bomb": "CarBomb"}])
     car["rotation"] = [0, 180, 0]
+    # A chick runs from wherever the player aims at an enemy.
+    runner = body("Runner", [-1.8, 0.3, 8.0], [0.35, 0.3, 0.35], "Halo", primitive="Capsule", kinematic=False,
+                  constraints=112, components=[{"type": "Chase", "speed": 0.4}])
     return stage("Level41", [enemy("Signed", 1.0, 13.0, animation="Idle"),
                              kinematic(enemy("Driver", -3.6, 17.0, y=1.4, animation="Cheer")),
                              enemy("Hopper", 0.2, 9.0, animation="Dance")],
-                 scenery=[hoop, wrecker, rider, glass, head, mole, sign, road, car] + holes, props=[frog, chick, bomb])
+                 scenery=[hoop, wrecker, rider, glass, head, mole, sign, road, car, runner] + holes, props=[frog, chick, bomb])
 
 
 def ring_template(i, mat):

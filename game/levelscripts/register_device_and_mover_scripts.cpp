@@ -1,5 +1,6 @@
 #include "engine/core/component_registry.h"
 #include "game/levelscripts/device_animation_helpers.h"
+#include "game/levelscripts/device_chase.h"
 #include "game/levelscripts/device_breakaways.h"
 #include "game/levelscripts/device_camera_follow.h"
 #include "game/levelscripts/device_contact_kills.h"
@@ -82,6 +83,7 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<SwingWhileAlive>("SwingWhileAlive");
     registry.Register<Factory>("Factory");
     registry.Register<CraneBehavior>("CraneBehavior");
+    registry.Register<Chase>("Chase");
     registry.Register<CartainBehavior>("CartainBehavior").Operation("SetCurtain", &CartainBehavior::SetCurtain);
 
     registry.Register<Circle>("Circle");
