@@ -97,7 +97,8 @@ def switches_level():
     trap["components"].append({"type": "ArmedKillGimmick"})
     button = {"name": "Button", "position": [2.6, 0.05, 8.0],
               "components": [{"type": "GimiicButton", "buttonTop": "Button/Top",
-                              "onPushed": [call("Hanging", "GravityEnableEvent.SetGravityEnable")]},
+                              "onPushed": [call("Hanging", "GravityEnableEvent.SetGravityEnable"),
+                                           call("Enemies/First", "SetRandomEnemyAnimation.SetNextAnimation")]},
                              {"type": "BoxCollider", "isTrigger": True, "size": [0.9, 0.8, 0.9], "center": [0, 0.4, 0]},
                              {"type": "CommonGimmick", "triggerPoint": 2, "onTriggerLayerMask": 1 << PLAYER_LAYER,
                               "onTriggerEnter": [call("Button", "GimiicButton.OnPushed")]}],
@@ -117,7 +118,8 @@ def switches_level():
                                                {"type": "SetActiveEvent", "target": "Keypad/Open"}],
               "children": keys + [box("Panel", [-2.85, 1.5, 14.25], [1.9, 0.8, 0.2], "Switch"),
                                   hidden(visual("Open", [-2.85, 2.1, 14.2], [0.3, 0.3, 0.3], "Flag"))]}
-    return stage("Level34", [enemy("First", -1.0, 7.5, animation="Idle"),
+    # The first enemy shows a new move at every second press of the button.
+    return stage("Level34", [with_components(enemy("First", -1.0, 7.5, animation="Idle"), {"type": "SetRandomEnemyAnimation"}),
                              enemy("Second", 0.8, 9.0, animation="Cheer"),
                              enemy("Third", 1.2, 12.0, y=1.2, animation="Wave")],
                  scenery=[counter, hanging, frozen, trap, button, keypad, platform("Perch", 1.2, 12.0, 1.2, 1.6, 1.6)])

@@ -1,6 +1,7 @@
 #include "engine/core/component_registry.h"
 #include "game/levelscripts/device_animation_helpers.h"
 #include "game/levelscripts/device_chase.h"
+#include "game/levelscripts/device_clip_shuffle.h"
 #include "game/levelscripts/device_breakaways.h"
 #include "game/levelscripts/device_camera_follow.h"
 #include "game/levelscripts/device_contact_kills.h"
@@ -100,6 +101,8 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<HeadFollower>("HeadFollower");
     registry.Register<RandomAnimation>("RandomAnimation");
     registry.Register<Fight>("Fight");
+    registry.Register<SetRandomEnemyAnimation>("SetRandomEnemyAnimation")
+        .Operation("SetNextAnimation", &SetRandomEnemyAnimation::SetNextAnimation);
     registry.Register<SymbolOnMouthController>("SymbolOnMouthController");
 
     registry.Register<CameraFollow>("CameraFollow");
