@@ -78,7 +78,8 @@ TEST(JsonRecordTest, RoundTrips) {
     s.tint = {0.2f, 0.4f, 0.6f, 0.8f};
     s.unlocked = {3, 1, 2};
     // An infinite float (an unbreakable joint's break force) survives as "Infinity".
-    s.stages = {{"a", true, 0.1f}, {"b", false, 123.456f}, {"c", false, -std::numeric_limits<float>::infinity()}};
+    s.stages = {
+        {"a", true, 0.1f}, {"b", false, 123.456f}, {"c", false, -std::numeric_limits<float>::infinity()}};
     s.current = {"c", true, 9};
 
     Save r;

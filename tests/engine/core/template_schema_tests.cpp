@@ -51,9 +51,10 @@ TEST_F(TemplateSchemaTest, RangesOfFieldsBecomeBounds) {
         }
     };
     ComponentRegistry::Get().Register<Ranged>("RangedForSchema");
-    Json fields = Json::parse(TemplateSchema(ComponentRegistry::Get()))["definitions"]["component.RangedForSchema"]
-                                                                       ["properties"];
+    Json fields = Json::parse(
+        TemplateSchema(ComponentRegistry::Get()))["definitions"]["component.RangedForSchema"]["properties"];
     EXPECT_EQ(fields["mass"], Json::parse(R"({"type": "number", "default": 1, "exclusiveMinimum": 0})"));
-    EXPECT_EQ(fields["steps"], Json::parse(R"({"type": "integer", "default": 4, "minimum": 1, "maximum": 8})"));
+    EXPECT_EQ(fields["steps"],
+              Json::parse(R"({"type": "integer", "default": 4, "minimum": 1, "maximum": 8})"));
 }
 }  // namespace

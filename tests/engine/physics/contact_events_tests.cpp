@@ -161,6 +161,33 @@ TEST_F(PhysicsTest, LayerChangeTakesEffectAtTheNextStep) {
     EXPECT_NEAR(second->Position().y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsTest, EachWorldKeepsItsOwnLayerMatrix) {
+    World other;
+    auto scene = [](World& w) {
+        Node* ground = w.CreateNode("Ground");
+        ground->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->SetSize({40, 1, 40});
+        ground->SetLayer(21);
+        Node* box = w.CreateNode("Box");
+        box->SetPosition({0, 0.5f, 0});
+        box->AddComponent<BoxCollider>();
+        box->AddComponent<Rigidbody>();
+        box->SetLayer(20);
+        return box;
+    };
+    Node* mine = scene(world);
+    Node* theirs = scene(other);
+    other.System<PhysicsWorld>().IgnoreLayerCollision(20, 21);
+    EXPECT_EQ(other.System<PhysicsWorld>().LayerCollisionMask(20), ~(1u << 21));
+    EXPECT_EQ(world.System<PhysicsWorld>().LayerCollisionMask(20), Physics::AllLayers);
+    for (int i = 0; i < 30; ++i) {
+        world.Frame(dt);
+        other.Frame(dt);
+    }
+    EXPECT_NEAR(mine->Position().y, 0.5f, 0.02f) << "the first world's matrix is untouched";
+    EXPECT_LT(theirs->Position().y, -1.0f) << "the other world's box falls through";
+}
+
 TEST_F(PhysicsTest, IgnoredColliderPairPassesThrough) {
     Node* ground = Ground();
     Node* box = Box({0, 0.5f, 0});

@@ -65,13 +65,16 @@ TEST_F(PhysicsTest, ValuesOutsideAFieldsRangeFailTheLoadAndTheSetterRefusesThem)
     const Case cases[] = {
         {R"({"type": "Rigidbody", "mass": 0})", "$.components[0].mass: expected > 0, found 0"},
         {R"({"type": "Rigidbody", "drag": -0.5})", "$.components[0].drag: expected >= 0, found -0.5"},
-        {R"({"type": "Rigidbody", "solverIterations": 0})", "$.components[0].solverIterations: expected >= 1, found 0"},
-        {R"({"type": "CapsuleCollider", "direction": 3})", "$.components[0].direction: expected 0 to 2, found 3"},
+        {R"({"type": "Rigidbody", "solverIterations": 0})",
+         "$.components[0].solverIterations: expected >= 1, found 0"},
+        {R"({"type": "CapsuleCollider", "direction": 3})",
+         "$.components[0].direction: expected 0 to 2, found 3"},
         {R"({"type": "SphereCollider", "radius": -1})", "$.components[0].radius: expected >= 0, found -1"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(Template::Parse(std::string(R"({"components": [)") + c.component + "]}", "Bad.json", &error));
+        EXPECT_FALSE(
+            Template::Parse(std::string(R"({"components": [)") + c.component + "]}", "Bad.json", &error));
         EXPECT_NE(error.find(std::string("Bad.json: ") + c.message), std::string::npos) << error;
     }
 

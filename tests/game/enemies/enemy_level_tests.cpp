@@ -92,8 +92,8 @@ protected:
             // takes them along or pushes them aside.
             const unsigned mask =
                 ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
-            if (Physics::Raycast(eye, Math::Normalized(at - eye), hit, Math::Distance(at, eye) + 0.5f,
-                                 mask, QueryTriggerInteraction::Ignore) &&
+            if (Physics::Raycast(eye, Math::Normalized(at - eye), hit, Math::Distance(at, eye) + 0.5f, mask,
+                                 QueryTriggerInteraction::Ignore) &&
                 hit.node && hit.node->GetComponentInParent<Enemy>() != enemy.Get())
                 continue;
             if (Math::Distance(at, eye) < best) {

@@ -61,7 +61,7 @@ TEST_F(CpiTestKitTest, TheStoredLevelCountStaysAtItsLargestValue) {
 }
 
 TEST_F(CpiTestKitTest, ARunKilledBeforeItsFirstOpenWasOutReportsItAtTheNextStart) {
-    MakeKit()->ManualStart();  // the record is saved; no gateway takes the events
+    MakeKit()->ManualStart();           // the record is saved; no gateway takes the events
     world = std::make_unique<World>();  // killed: a new process over the same store
     CpiTestKit* kit = MakeKit();
     kit->ManualStart();
@@ -76,7 +76,7 @@ TEST_F(CpiTestKitTest, ASecondRunIsNoFirstOpenAndReleaseHandsEverythingOver) {
     CpiTestKit* first = MakeKit();
     first->ManualStart();
     first->analytics()->SetFirebase(std::make_shared<FirebaseWrapper>(false));
-    Frame();  // the first open is out
+    Frame();                            // the first open is out
     world = std::make_unique<World>();  // a new process over the same store
     AttributionSdk::Reset();
     CpiTestKit* kit = MakeKit();

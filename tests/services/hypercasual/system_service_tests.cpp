@@ -177,7 +177,8 @@ TEST_F(SystemServiceTest, AnAnalyticsCheckThatNeverAnswersIsGivenUp) {
     service->OnLevelStart(true);
     EXPECT_GT(service->analytics->QueuedCount(), 0u);
     ASSERT_TRUE(RunUntil([this] { return service->analytics->QueuedCount() == 0; }, 12));
-    EXPECT_TRUE(Logged("FirebaseWrapper: the dependency check has not answered within 10 s", LogLevel::Error));
+    EXPECT_TRUE(
+        Logged("FirebaseWrapper: the dependency check has not answered within 10 s", LogLevel::Error));
     service->OnLevelStart(true);
     EXPECT_EQ(service->analytics->QueuedCount(), 0u);  // dropped, not piled up
 }
