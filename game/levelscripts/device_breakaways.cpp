@@ -26,13 +26,15 @@
 void IceController::Awake() {
     if (!collisionEventHandlersBroadcast) return;
     Ref<IceController> self = this;
-    subscription_ = collisionEventHandlersBroadcast->OnTriggerEnterHandler.Add([self](Collider& other, Collider*) {
-        if (self && other.node()->Layer() == Layers::NoKill) self->BreakIce();
-    });
+    subscription_ =
+        collisionEventHandlersBroadcast->OnTriggerEnterHandler.Add([self](Collider& other, Collider*) {
+            if (self && other.node()->Layer() == Layers::NoKill) self->BreakIce();
+        });
 }
 
 void IceController::OnDestroy() {
-    if (collisionEventHandlersBroadcast) collisionEventHandlersBroadcast->OnTriggerEnterHandler.Remove(subscription_);
+    if (collisionEventHandlersBroadcast)
+        collisionEventHandlersBroadcast->OnTriggerEnterHandler.Remove(subscription_);
 }
 
 void IceController::Update() {
@@ -113,7 +115,8 @@ void WindowWallController::FireGimmick(Vec3 origin) {
         const Vec3 outwards = glm::length(away) > 0 ? glm::normalize(away) : Vec3(0, 0, 1);
         const Vec3 sideways(0, 0, Random::Range(-1.0f, 1.0f));
         const Vec3 mixed = glm::mix(outwards, sideways, 0.5f);
-        if (glm::length(mixed) > 0) body->AddForce(glm::normalize(mixed) * fakeManuallyImpulsePower, ForceMode::Impulse);
+        if (glm::length(mixed) > 0)
+            body->AddForce(glm::normalize(mixed) * fakeManuallyImpulsePower, ForceMode::Impulse);
     }
     if (handEventHandlersBroadcast) handEventHandlersBroadcast->node()->SetActive(false);
 }

@@ -51,7 +51,8 @@ void Chase::PlayClip(const std::string& name) {
 }
 
 void Chase::Update() {
-    const InputManager* input = Main::instance && Main::instance->input ? Main::instance->input.Get() : nullptr;
+    const InputManager* input =
+        Main::instance && Main::instance->input ? Main::instance->input.Get() : nullptr;
     if (!input || !input->pointerDown) return;
     bool aimed = false;
     Vec3 aim(0.0f);
@@ -73,8 +74,10 @@ void Chase::Update() {
         Vec3 away = here - aim;
         away.y = 0;
         const Vec3 next = here + speed * away * Time::DeltaTime();
-        if (body) body->MovePosition(next);
-        else node()->SetPosition(next);
+        if (body)
+            body->MovePosition(next);
+        else
+            node()->SetPosition(next);
         if (aimMarker_) aimMarker_->SetPosition(aim);
     } else if (running_) {
         running_ = false;

@@ -26,7 +26,8 @@ std::shared_ptr<const AnimationClip> SetRandomEnemyAnimation::Deal() {
     for (size_t i = 0; i < clips_.size(); ++i)
         if (!used_.count(i) && clips_[i]->Name() != kSkippedClip) candidates.push_back(i);
     if (candidates.empty()) return nullptr;
-    const size_t pick = candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
+    const size_t pick =
+        candidates[static_cast<size_t>(Random::Range(0, static_cast<int>(candidates.size())))];
     used_.insert(pick);
     Log::Info("_animationClipsCount:{} selectedIndexCount:{}", clips_.size(), used_.size());
     return clips_[pick];

@@ -16,7 +16,8 @@ constexpr float kKillForce = 10;
 void KillTouched(const Collision& collision) {
     Enemy* enemy = LivingEnemyAbove(collision.node.Get());
     if (!enemy) return;
-    const Vec3 hit = collision.contacts.empty() ? enemy->node()->Position() : collision.contacts.front().point;
+    const Vec3 hit =
+        collision.contacts.empty() ? enemy->node()->Position() : collision.contacts.front().point;
     enemy->KillWithEffect(Enemy::KillType::Power, hit, Vec3(0), kKillForce);
 }
 }  // namespace

@@ -11,7 +11,9 @@
 namespace {
 void StepIn(const Ref<Enemy>& enemy, const Ref<Node>& spot, float duration, float delay) {
     if (!enemy || !spot || !enemy->rigidBody) return;
-    Tween::Move(enemy->rigidBody.Get(), spot->Position(), duration).SetDelay(delay).SetUpdate(UpdateType::Fixed);
+    Tween::Move(enemy->rigidBody.Get(), spot->Position(), duration)
+        .SetDelay(delay)
+        .SetUpdate(UpdateType::Fixed);
 }
 
 void StartMoves(const Ref<Enemy>& enemy) {

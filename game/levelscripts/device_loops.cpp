@@ -40,7 +40,10 @@ void Doge::Start() {
 void Doge::Out(float wait) {
     Rigidbody* body = GetComponent<Rigidbody>();
     if (!body) return;
-    tween_ = Tween::Move(body, start_ + move, duration).SetEase(ease).SetDelay(wait).SetUpdate(UpdateType::Fixed)
+    tween_ = Tween::Move(body, start_ + move, duration)
+                 .SetEase(ease)
+                 .SetDelay(wait)
+                 .SetUpdate(UpdateType::Fixed)
                  .OnComplete([this] { Back(); })
                  .SetOwner(this);
 }
@@ -48,7 +51,10 @@ void Doge::Out(float wait) {
 void Doge::Back() {
     Rigidbody* body = GetComponent<Rigidbody>();
     if (!body) return;
-    tween_ = Tween::Move(body, start_, duration).SetEase(ease).SetDelay(delay2).SetUpdate(UpdateType::Fixed)
+    tween_ = Tween::Move(body, start_, duration)
+                 .SetEase(ease)
+                 .SetDelay(delay2)
+                 .SetUpdate(UpdateType::Fixed)
                  .OnComplete([this] {
                      if (loop) Out(delay1);
                  })
@@ -118,15 +124,20 @@ void Sit::Fields(FieldVisitor& v) {
 void mogura::Update() {
     if (moving_ || hideObjects.empty()) return;
     Rigidbody* body = GetComponent<Rigidbody>();
-    const Ref<Node>& hole = hideObjects[static_cast<size_t>(Random::Range(0, static_cast<int>(hideObjects.size())))];
+    const Ref<Node>& hole =
+        hideObjects[static_cast<size_t>(Random::Range(0, static_cast<int>(hideObjects.size())))];
     if (!body || !hole) return;
     const Vec3 down = hole->Position() + Vec3(0, 0, kHoleDepthOffset);
     body->node()->SetPosition(down);
     body->SetPosition(down);
     moving_ = true;
-    tween_ = Tween::MoveY(body, down.y + moveDistance, moveTime).SetEase(easeType).SetUpdate(UpdateType::Fixed)
+    tween_ = Tween::MoveY(body, down.y + moveDistance, moveTime)
+                 .SetEase(easeType)
+                 .SetUpdate(UpdateType::Fixed)
                  .OnComplete([this, body, y = down.y] {
-                     tween_ = Tween::MoveY(body, y, moveTime).SetEase(easeType).SetUpdate(UpdateType::Fixed)
+                     tween_ = Tween::MoveY(body, y, moveTime)
+                                  .SetEase(easeType)
+                                  .SetUpdate(UpdateType::Fixed)
                                   .OnComplete([this] { moving_ = false; })
                                   .SetOwner(this);
                  })

@@ -96,8 +96,8 @@ void OrbitingEnemy::Fields(FieldVisitor& v) {
 }
 
 Vec3 Conveyor::Direction() const {
-    static constexpr std::array<Vec3, 6> kAxes{Vec3(0, 1, 0),  Vec3(0, -1, 0), Vec3(-1, 0, 0),
-                                               Vec3(1, 0, 0),  Vec3(0, 0, 1),  Vec3(0, 0, -1)};
+    static constexpr std::array<Vec3, 6> kAxes{Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(-1, 0, 0),
+                                               Vec3(1, 0, 0), Vec3(0, 0, 1),  Vec3(0, 0, -1)};
     return kAxes[static_cast<size_t>(std::clamp(direction, 0, 5))];
 }
 

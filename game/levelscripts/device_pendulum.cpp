@@ -77,9 +77,9 @@ void PendulumSection::Fields(FieldVisitor& v) {
 
 void Pendulum::Start() {
     const Vec3 top = anchor ? anchor->Position() : node()->Position();
-    simulator_ = std::make_unique<NPendulumSimulatorDouble>(
-        glm::dvec2(gravity), static_cast<int32_t>(sections.size()), length, glm::dvec3(top), startAngleOffset,
-        startIndex);
+    simulator_ =
+        std::make_unique<NPendulumSimulatorDouble>(glm::dvec2(gravity), static_cast<int32_t>(sections.size()),
+                                                   length, glm::dvec3(top), startAngleOffset, startIndex);
     node()->SetLocalPosition(startPosition);
     if (sharedMaterial.Get()) {
         std::shared_ptr<Material> tinted = sharedMaterial.Get()->Clone();
@@ -111,7 +111,8 @@ void Pendulum::Update() {
         PendulumSection& section = sections[i];
         const Vec3 end(points[i + 1].position);
         if (section.hinge) section.hinge->SetPosition(end);
-        if (section.enemy && !section.enemy->killed) section.enemy->node()->SetPosition(end + section.enemyPosition);
+        if (section.enemy && !section.enemy->killed)
+            section.enemy->node()->SetPosition(end + section.enemyPosition);
         if (section.joint) {
             const float distance = glm::length(end - previous);
             section.joint->SetPosition((previous + end) * 0.5f);

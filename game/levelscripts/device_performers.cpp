@@ -50,8 +50,7 @@ void Factory::Return() {
     returned_ = true;
     if (pusher) Tween::Move(pusher.Get(), pusherStart_, up).SetEase(ease);
     if (egg && pusherPos) Tween::Move(egg.Get(), pusherPos->Position(), up).SetEase(ease);
-    if (Carried(enemy) && endPos)
-        Tween::Move(enemy->rigidBody.Get(), endPos->Position(), up).SetEase(ease);
+    if (Carried(enemy) && endPos) Tween::Move(enemy->rigidBody.Get(), endPos->Position(), up).SetEase(ease);
 }
 
 void Factory::Fields(FieldVisitor& v) {
@@ -86,7 +85,8 @@ Routine CraneBehavior::Run() {
         co_yield WaitSeconds{pinchDuration};
         if (target_ && !target_->killed) {
             if (target_->rigidBody) target_->rigidBody->SetIsKinematic(true);
-            if (Animator* animator = target_->node()->GetComponentInChildren<Animator>()) animator->SetBool("Idle", true);
+            if (Animator* animator = target_->node()->GetComponentInChildren<Animator>())
+                animator->SetBool("Idle", true);
             targetStartHeight_ = target_->node()->Position().y;
             carrying_ = true;
         }
@@ -135,7 +135,9 @@ void CraneBehavior::Fields(FieldVisitor& v) {
 void HeadFollower::Start() {
     if (humanoidAnimator) head_ = humanoidAnimator->GetBoneTransform(HumanBodyBones::Head);
     if (!head_)
-        Log::Error("ヒューマノイドモデルの頭部ボーンが見つかりません。Animatorが正しく設定されているか確認してください。");
+        Log::Error(
+            "ヒューマノイドモデルの頭部ボーンが見つかりません。Animatorが正しく設定されているか確認してくださ"
+            "い。");
 }
 
 void HeadFollower::LateUpdate() {

@@ -3,10 +3,10 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
-#include "engine/core/random.h"
-#include "engine/render/renderer.h"
 #include "engine/core/node.h"
+#include "engine/core/random.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
 #include "game/enemies/enemy.h"
 

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include <string>
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/scene_event.h"
+#include "engine/core/template.h"
 #include "engine/math/math.h"
 #include "engine/render/material.h"
-#include "engine/core/template.h"
-#include <string>
 
 class Animator;
 class AudioSource;

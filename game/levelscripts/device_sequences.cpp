@@ -58,8 +58,8 @@ void PlayAnimation::DelayAndPlay() {
     }
     if (animator) animator->Play("Default", -1, 0);
     delay_ = Tween::DelayedCall(delayDuration, [this] {
-        if (open_ && simpleShake) simpleShake->StartTween();
-    }).SetOwner(this);
+                 if (open_ && simpleShake) simpleShake->StartTween();
+             }).SetOwner(this);
 }
 
 void PlayAnimation::Fields(FieldVisitor& v) {
@@ -99,7 +99,8 @@ void ShadowCloneJutsu::Start() {
     float r = radius;
     for (size_t i = 0; i < clones.size(); ++i) {
         r += tornadoAmount;
-        const float theta = static_cast<float>(repeat * repeat) * std::numbers::pi_v<float> * static_cast<float>(i) / n;
+        const float theta =
+            static_cast<float>(repeat * repeat) * std::numbers::pi_v<float> * static_cast<float>(i) / n;
         pending_.push_back({static_cast<float>(i + 1) * cloneIntervalTime, i,
                             origin + Vec3(r * std::cos(theta), 0, -r * std::sin(theta)) + fixAmount});
     }
@@ -143,9 +144,10 @@ void SymbolOnMouthController::Start() {
 void SymbolOnMouthController::FixedUpdate() {
     scaleTimer_.ManualFixedUpdate();
     rotationTimer_.ManualFixedUpdate();
-    const float c1 = std::clamp(scaleAnimationCurve.Evaluate(std::clamp(scaleTimer_.Rate(), 0.0f, 1.0f)), 0.0f, 1.0f);
-    const float c2 =
-        std::clamp(rotationAnimationCurve.Evaluate(std::clamp(rotationTimer_.Rate(), 0.0f, 1.0f)), 0.0f, 1.0f);
+    const float c1 =
+        std::clamp(scaleAnimationCurve.Evaluate(std::clamp(scaleTimer_.Rate(), 0.0f, 1.0f)), 0.0f, 1.0f);
+    const float c2 = std::clamp(
+        rotationAnimationCurve.Evaluate(std::clamp(rotationTimer_.Rate(), 0.0f, 1.0f)), 0.0f, 1.0f);
     node()->SetLocalScale(initialScale_ + (initialScale_ * scaleAnimationTargetScale - initialScale_) * c1);
     node()->SetLocalEulerAngles(Vec3(0, 180, side_ * rotationAnimationAngle * c2));
 }

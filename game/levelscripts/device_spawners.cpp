@@ -70,7 +70,8 @@ void Rings::Start() {
         const Template* ring = rings[static_cast<size_t>(pick)].Get();
         Node* placed = ring ? ring->Instantiate(world(), node()) : nullptr;
         if (!placed) continue;
-        placed->SetLocalPose(Vec3(0, static_cast<float>(-i), 0), Math::Euler(0, Random::Range(0.0f, 360.0f), 0));
+        placed->SetLocalPose(Vec3(0, static_cast<float>(-i), 0),
+                             Math::Euler(0, Random::Range(0.0f, 360.0f), 0));
     }
 }
 

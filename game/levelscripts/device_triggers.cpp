@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
 #include "engine/core/layers.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/audio/audio_source.h"
 #include "engine/fracture/fracture.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"

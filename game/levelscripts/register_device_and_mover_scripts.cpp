@@ -1,9 +1,9 @@
 #include "engine/core/component_registry.h"
 #include "game/levelscripts/device_animation_helpers.h"
-#include "game/levelscripts/device_chase.h"
-#include "game/levelscripts/device_clip_shuffle.h"
 #include "game/levelscripts/device_breakaways.h"
 #include "game/levelscripts/device_camera_follow.h"
+#include "game/levelscripts/device_chase.h"
+#include "game/levelscripts/device_clip_shuffle.h"
 #include "game/levelscripts/device_contact_kills.h"
 #include "game/levelscripts/device_fight.h"
 #include "game/levelscripts/device_loops.h"
@@ -35,7 +35,8 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<PortalB>("PortalB");
     registry.Register<EnemyPortal>("EnemyPortal");
     registry.Register<BalloonBehavior>("BalloonBehavior");
-    registry.Register<PulleyController>("PulleyController").Operation("OnGimmick", &PulleyController::OnGimmick);
+    registry.Register<PulleyController>("PulleyController")
+        .Operation("OnGimmick", &PulleyController::OnGimmick);
     registry.Register<Car>("Car");
     registry.Register<IceController>("IceController");
     registry.Register<WindowWallController>("WindowWallController");
@@ -44,7 +45,8 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
 
     registry.Register<GravityEnableEvent>("GravityEnableEvent")
         .Operation("SetGravityEnable", &GravityEnableEvent::SetGravityEnable);
-    registry.Register<SetActiveEvent>("SetActiveEvent").Operation("ActiveEvent", &SetActiveEvent::ActiveEvent);
+    registry.Register<SetActiveEvent>("SetActiveEvent")
+        .Operation("ActiveEvent", &SetActiveEvent::ActiveEvent);
     registry.Register<KillCountEvent>("KillCountEvent");
     registry.Register<ConstraintsUnlocker>("ConstraintsUnlocker")
         .Operation("UnlockConstraints", &ConstraintsUnlocker::UnlockConstraints);
@@ -55,8 +57,10 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
                        if (const int* n = std::get_if<int>(&a)) t.AddNumber(*n);
                    })
         .Operation("AddScale", [](TextAndScaleTweener& t, const EventArgument& a) {
-            if (const float* s = std::get_if<float>(&a)) t.AddScale(*s);
-            else if (const int* i = std::get_if<int>(&a)) t.AddScale(static_cast<float>(*i));
+            if (const float* s = std::get_if<float>(&a))
+                t.AddScale(*s);
+            else if (const int* i = std::get_if<int>(&a))
+                t.AddScale(static_cast<float>(*i));
         });
     registry.Register<PlayAnimation>("PlayAnimation").Operation("DelayAndPlay", &PlayAnimation::DelayAndPlay);
     registry.Register<Buzzer>("Buzzer").Operation("OnBuzzer", &Buzzer::OnBuzzer);
@@ -85,7 +89,8 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<Factory>("Factory");
     registry.Register<CraneBehavior>("CraneBehavior");
     registry.Register<Chase>("Chase");
-    registry.Register<CartainBehavior>("CartainBehavior").Operation("SetCurtain", &CartainBehavior::SetCurtain);
+    registry.Register<CartainBehavior>("CartainBehavior")
+        .Operation("SetCurtain", &CartainBehavior::SetCurtain);
 
     registry.Register<Circle>("Circle");
     registry.Register<PrefabFactory>("PrefabFactory");

@@ -42,11 +42,9 @@ TEST_F(PushButtonTest, KeypadJudgesEveryFourDigits) {
         int correct, wrong;
         std::string left;
     } cases[] = {
-        {{1, 2, 3, 1}, 1, 0, ""},
-        {{1, 3, 2, 1}, 0, 1, ""},
-        {{1, 2, 3, 1, 1, 2}, 1, 0, "12"},
-        {{9, 1, 2, 3, 1}, 0, 1, "1"},       // no sliding window: a wrong start costs the attempt
-        {{1, 12, -1, 2, 3, 1}, 1, 0, ""},   // out-of-range digits are ignored
+        {{1, 2, 3, 1}, 1, 0, ""},         {{1, 3, 2, 1}, 0, 1, ""}, {{1, 2, 3, 1, 1, 2}, 1, 0, "12"},
+        {{9, 1, 2, 3, 1}, 0, 1, "1"},      // no sliding window: a wrong start costs the attempt
+        {{1, 12, -1, 2, 3, 1}, 1, 0, ""},  // out-of-range digits are ignored
     };
     for (const auto& c : cases) {
         auto* keypad = world.CreateNode("Keypad")->AddComponent<Keypad>();

@@ -168,7 +168,8 @@ TEST_F(DeviceScripts, PortalSendsABodyOutOfTheExitAtItsEntrySpeed) {
     body->SetVelocity(Vec3(0, 0, 4));
     portal->OnTriggerEnter(*collider);
     EXPECT_NEAR(glm::distance(ball->Position(), Vec3(5, 2, 0)), 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::distance(body->Velocity(), Vec3(4, 0, 0)), 0.0f, 1e-4f) << "along the exit's forward axis";
+    EXPECT_NEAR(glm::distance(body->Velocity(), Vec3(4, 0, 0)), 0.0f, 1e-4f)
+        << "along the exit's forward axis";
 }
 
 TEST(PendulumSimulator, HorizontalReleaseKeepsItsLengthAndMeetsEnergyAtTheBottom) {
@@ -184,7 +185,8 @@ TEST(PendulumSimulator, HorizontalReleaseKeepsItsLengthAndMeetsEnergyAtTheBottom
     for (int i = 0; i < 200000 && pendulum.Nodes()[1].position.x > 0; ++i) {
         pendulum.Simulate(dt);
         const NodeDouble& bob = pendulum.Nodes()[1];
-        worstStretch = std::max(worstStretch, std::abs(glm::distance(bob.position, pendulum.Nodes()[0].position) - kLength));
+        worstStretch = std::max(
+            worstStretch, std::abs(glm::distance(bob.position, pendulum.Nodes()[0].position) - kLength));
         bottomSpeed = glm::length(bob.velocity);
     }
     EXPECT_LE(pendulum.Nodes()[1].position.x, 0.0) << "reached the bottom";
@@ -200,7 +202,8 @@ TEST(PendulumSimulator, OddIndicesStartMirroredAndSectionsTurn) {
     EXPECT_TRUE(n[0].isFixed);
     EXPECT_LT(n[1].position.x, 0.0);
     EXPECT_GT(n[1].position.y, 0.0);
-    for (size_t i = 1; i < n.size(); ++i) EXPECT_NEAR(glm::distance(n[i].position, n[i - 1].position), 1.0, 1e-12);
+    for (size_t i = 1; i < n.size(); ++i)
+        EXPECT_NEAR(glm::distance(n[i].position, n[i - 1].position), 1.0, 1e-12);
     // A quarter turn clockwise per section: the second section is perpendicular to the first.
     EXPECT_NEAR(glm::dot(n[2].position - n[1].position, n[1].position - n[0].position), 0.0, 1e-12);
 }
