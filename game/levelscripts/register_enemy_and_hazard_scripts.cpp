@@ -1,6 +1,59 @@
 #include "engine/core/component_registry.h"
+#include "game/levelscripts/hazard_enemy_behaviours.h"
+#include "game/levelscripts/hazard_force_props.h"
+#include "game/levelscripts/hazard_kill_devices.h"
+#include "game/levelscripts/hazard_reaction_chain.h"
 #include "game/levelscripts/register_level_scripts.h"
 
+namespace {
+/// A number typed in a template may be read as an int.
+float FloatArgument(const EventArgument& a) {
+    if (const float* f = std::get_if<float>(&a)) return *f;
+    if (const int* i = std::get_if<int>(&a)) return static_cast<float>(*i);
+    return 0.0f;
+}
+}  // namespace
+
 void RegisterEnemyAndHazardScripts(ComponentRegistry& registry) {
-    (void)registry;
+    // Enemy behaviours.
+    registry.Register<HandTouchGlance>("HandTouchGlance");
+    registry.Register<ForceSetConstraintsNone>("ForceSetConstraintsNone");
+    registry.Register<DeathTimer>("DeathTimer").Operation("StartTimer", &DeathTimer::StartTimer);
+    registry.Register<EnemyMover>("EnemyMover");
+    registry.Register<EnemyReaction>("EnemyReaction").Operation("Reaction", &EnemyReaction::Reaction);
+    registry.Register<IceKid>("IceKid").Operation("SadEnemy", &IceKid::SadEnemy);
+    registry.Register<EnemyConstraintsUnlocker>("EnemyConstraintsUnlocker")
+        .Operation("UnlockConstraints", &EnemyConstraintsUnlocker::UnlockConstraints);
+    registry.Register<Death>("Death");
+    registry.Register<EnemyDeathEvent>("EnemyDeathEvent");
+    registry.Register<EnemyDeadEvent>("EnemyDeadEvent");
+    registry.Register<DeadWithSpark>("DeadWithSpark");
+    registry.Register<EnemyTrigger>("EnemyTrigger");
+
+    // Kill devices.
+    registry.Register<KillOnTrigger>("KillOnTrigger");
+    registry.Register<KillObject>("KillObject");
+
+    // The reaction chain.
+    registry.Register<ReactionObject>("ReactionObject")
+        .Operation("Reaction", [](ReactionObject& r, const EventArgument&) { r.Reaction(); });
+    registry.Register<ReactionActive>("ReactionActive").Base("ReactionObject");
+    registry.Register<ReactionConstraintsUnlocker>("ReactionConstraintsUnlocker").Base("ReactionObject");
+    registry.Register<ReactionCounter>("ReactionCounter").Operation("OnDeath", &ReactionCounter::OnDeath);
+    registry.Register<GroupConstraintsObject>("GroupConstraintsObject")
+        .Operation("UnlockConstraints", &GroupConstraintsObject::UnlockConstraints);
+
+    // Forces and physics props.
+    registry.Register<Trampoline>("Trampoline");
+    registry.Register<FloorMove>("FloorMove");
+    registry.Register<SpringPad>("SpringPad");
+    registry.Register<UpdraftFountain>("UpdraftFountain");
+    registry.Register<Launcher>("Launcher")
+        .Operation("Launch", [](Launcher& l, const EventArgument& a) { l.Launch(FloatArgument(a)); })
+        .Operation("LaunchUp", [](Launcher& l, const EventArgument& a) { l.LaunchUp(FloatArgument(a)); })
+        .Operation("LaunchWithAcceleration",
+                   [](Launcher& l, const EventArgument& a) { l.LaunchWithAcceleration(FloatArgument(a)); })
+        .Operation("SetSpeed", [](Launcher& l, const EventArgument& a) { l.SetSpeed(FloatArgument(a)); });
+    registry.Register<ContinuousRotation>("ContinuousRotation");
+    registry.Register<InitialAngularVelocity>("InitialAngularVelocity");
 }
