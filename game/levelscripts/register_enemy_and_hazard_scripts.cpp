@@ -29,16 +29,38 @@ void RegisterEnemyAndHazardScripts(ComponentRegistry& registry) {
     registry.Register<EnemyDeadEvent>("EnemyDeadEvent");
     registry.Register<DeadWithSpark>("DeadWithSpark");
     registry.Register<EnemyTrigger>("EnemyTrigger");
+    registry.Register<EnemyDeadCarEvent>("EnemyDeadCarEvent");
+    registry.Register<Chira>("Chira");
+    registry.Register<Landing>("Landing");
+    registry.Register<EnemyWipeoutAnimatorHandler>("EnemyWipeoutAnimatorHandler");
+    registry.Register<Hen>("Hen").Operation("OnGrab", &Hen::OnGrab);
+    registry.Register<AngerEnemy>("AngerEnemy").Operation("GetAngry", &AngerEnemy::GetAngry);
+    registry.Register<AngerStage>("AngerStage").Operation("AngerAll", &AngerStage::AngerAll);
+    registry.Register<Charge>("Charge").Operation("OnEndCharge", &Charge::OnEndCharge);
+    registry.Register<Shield>("Shield");
+    registry.Register<GokiEvent>("GokiEvent").Operation("Death", &GokiEvent::Death).Operation("Lost", &GokiEvent::Lost);
+    registry.Register<HotAirBalloonBird>("HotAirBalloonBird").Operation("SetDead", &HotAirBalloonBird::SetDead);
 
     // Kill devices.
     registry.Register<KillOnTrigger>("KillOnTrigger");
     registry.Register<KillObject>("KillObject");
+    registry.Register<CarTrunkRoom>("CarTrunkRoom");
+    registry.Register<RespawningCore>("RespawningCore").Operation("OnCoreDeath", &RespawningCore::OnCoreDeath);
+    registry.Register<Trolley>("Trolley").Operation("MoveTrolley", &Trolley::MoveTrolley);
+    registry.Register<MeatGrinder>("MeatGrinder");
+    registry.Register<HotAirBalloon>("HotAirBalloon").Operation("Explode", &HotAirBalloon::Explode);
+    registry.Register<CookieDuplicate>("CookieDuplicate").Operation("Duplicate", &CookieDuplicate::Duplicate);
 
     // The reaction chain.
     registry.Register<ReactionObject>("ReactionObject")
         .Operation("Reaction", [](ReactionObject& r, const EventArgument&) { r.Reaction(); });
     registry.Register<ReactionActive>("ReactionActive").Base("ReactionObject");
     registry.Register<ReactionConstraintsUnlocker>("ReactionConstraintsUnlocker").Base("ReactionObject");
+    registry.Register<ReactionAnimator>("ReactionAnimator").Base("ReactionObject");
+    registry.Register<ReactionExplode>("ReactionExplode").Base("ReactionObject");
+    registry.Register<ReactionMaterials>("ReactionMaterials").Base("ReactionObject");
+    registry.Register<ReactionProp>("ReactionProp").Base("ReactionObject");
+    registry.Register<ReactionEnemy>("ReactionEnemy").Base("ReactionObject");
     registry.Register<ReactionCounter>("ReactionCounter").Operation("OnDeath", &ReactionCounter::OnDeath);
     registry.Register<GroupConstraintsObject>("GroupConstraintsObject")
         .Operation("UnlockConstraints", &GroupConstraintsObject::UnlockConstraints);
@@ -56,4 +78,20 @@ void RegisterEnemyAndHazardScripts(ComponentRegistry& registry) {
         .Operation("SetSpeed", [](Launcher& l, const EventArgument& a) { l.SetSpeed(FloatArgument(a)); });
     registry.Register<ContinuousRotation>("ContinuousRotation");
     registry.Register<InitialAngularVelocity>("InitialAngularVelocity");
+    registry.Register<AddForceOnCollision>("AddForceOnCollision");
+    registry.Register<HoverRotator>("HoverRotator").Base("ForceField");
+    registry.Register<CraneBall>("CraneBall");
+    registry.Register<TennisRacket>("TennisRacket");
+    registry.Register<Pipe>("Pipe");
+    registry.Register<BeltConveyor>("BeltConveyor");
+    registry.Register<GimicEvents>("GimicEvents")
+        .Operation("ObjAddForce", &GimicEvents::ObjAddForce)
+        .Operation("ObjAppear", &GimicEvents::ObjAppear);
+    registry.Register<CarMove>("CarMove").Operation("StartCar", &CarMove::StartCar);
+    registry.Register<GravitationManager>("GravitationManager");
+    registry.Register<GravityBall>("GravityBall");
+    registry.Register<CarAccident>("CarAccident");
+    registry.Register<BlackHoleOrigin>("BlackHoleOrigin").Base("BlackHole");
+    registry.Register<PullRange>("PullRange");
+    registry.Register<BlackHoleReceiver>("BlackHoleReceiver");
 }
