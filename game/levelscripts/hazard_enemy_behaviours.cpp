@@ -23,6 +23,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_parent.h"
 #include "game/levelscripts/hazard_force_props.h"
+#include "game/levelscripts/hazard_reaction_chain.h"
 
 namespace {
 bool TouchedByHand(const Collision& collision) { return collision.node && collision.node->Name() == "Hand"; }
@@ -32,14 +33,6 @@ void ForMarkedLivingEnemies(EnemyParent* parent, const std::string& mark, Action
     if (!parent) return;
     for (auto& enemy : parent->enemies)
         if (enemy && !enemy->killed && enemy->node()->Name().find(mark) != std::string::npos) action(*enemy);
-}
-
-RigidbodyConstraints WithoutPositionFreeze(RigidbodyConstraints constraints, bool x, bool y, bool z) {
-    int32_t freed = 0;
-    if (x) freed |= static_cast<int32_t>(RigidbodyConstraints::FreezePositionX);
-    if (y) freed |= static_cast<int32_t>(RigidbodyConstraints::FreezePositionY);
-    if (z) freed |= static_cast<int32_t>(RigidbodyConstraints::FreezePositionZ);
-    return static_cast<RigidbodyConstraints>(static_cast<int32_t>(constraints) & ~freed);
 }
 }  // namespace
 

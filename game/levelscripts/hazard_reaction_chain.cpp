@@ -11,6 +11,14 @@
 #include "engine/render/renderer.h"
 #include "game/enemies/enemy.h"
 
+RigidbodyConstraints WithoutPositionFreeze(RigidbodyConstraints constraints, bool x, bool y, bool z) {
+    int32_t freed = 0;
+    if (x) freed |= static_cast<int32_t>(RigidbodyConstraints::FreezePositionX);
+    if (y) freed |= static_cast<int32_t>(RigidbodyConstraints::FreezePositionY);
+    if (z) freed |= static_cast<int32_t>(RigidbodyConstraints::FreezePositionZ);
+    return static_cast<RigidbodyConstraints>(static_cast<int32_t>(constraints) & ~freed);
+}
+
 void ReactionObject::Fields(FieldVisitor& v) {
     Component::Fields(v);
     v("isExecuted", isExecuted);
@@ -41,13 +49,8 @@ void ReactionConstraintsUnlocker::Fields(FieldVisitor& v) {
 }
 
 void ReactionConstraintsUnlocker::OnComplete() {
-    Rigidbody* body = GetComponent<Rigidbody>();
-    if (!body) return;
-    int32_t freed = 0;
-    if (x) freed |= static_cast<int32_t>(RigidbodyConstraints::FreezePositionX);
-    if (y) freed |= static_cast<int32_t>(RigidbodyConstraints::FreezePositionY);
-    if (z) freed |= static_cast<int32_t>(RigidbodyConstraints::FreezePositionZ);
-    body->SetConstraints(static_cast<RigidbodyConstraints>(static_cast<int32_t>(body->Constraints()) & ~freed));
+    if (Rigidbody* body = GetComponent<Rigidbody>())
+        body->SetConstraints(WithoutPositionFreeze(body->Constraints(), x, y, z));
 }
 
 void ReactionAnimator::Fields(FieldVisitor& v) {

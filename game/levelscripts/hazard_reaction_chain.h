@@ -11,11 +11,15 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/material.h"
 #include "engine/tween/tween.h"
 
 class Enemy;
 class Renderer;
+
+/// `constraints` with the position freeze of the marked axes cleared.
+RigidbodyConstraints WithoutPositionFreeze(RigidbodyConstraints constraints, bool x, bool y, bool z);
 
 class ReactionObject : public Component {
 public:

@@ -138,6 +138,33 @@ TEST_F(EnemyAndHazardScripts, GroupUnlockFreesEveryBodyBelowThenRunsItsReactions
     EXPECT_EQ(lid->Constraints(), static_cast<RigidbodyConstraints>(int(RigidbodyConstraints::FreezeAll) & ~int(RigidbodyConstraints::FreezePositionY)));
 }
 
+TEST_F(EnemyAndHazardScripts, RespawningCoreReplacesItsDeadEnemyUntilTheCoreDies) {
+    StartLevel();
+    RespawningCore* core = world->CreateNode("Core", level->node())->AddComponent<RespawningCore>();
+    core->centerBitPrefab.Load("Prefabs/Enemy");
+    core->enemyParent = enemies;
+    core->spawnDelay = 0.5f;
+    auto living = [&] {
+        int n = 0;
+        for (auto& e : enemies->enemies) n += e && !e->killed;
+        return n;
+    };
+    Steps(1);
+    ASSERT_EQ(enemies->enemies.size(), 1u);
+    enemies->enemies.back()->Kill(Enemy::KillType::Power, Vec3(0.0f), Vec3(0.0f), 0);
+    Steps(10);
+    EXPECT_EQ(living(), 0) << "waits out the delay";
+    Steps(30);
+    EXPECT_EQ(enemies->enemies.size(), 2u);
+    EXPECT_EQ(living(), 1);
+    EXPECT_FALSE(enemies->enemies.front()->node()->ActiveSelf()) << "the previous one is put away";
+
+    core->OnCoreDeath();
+    Steps(100);
+    EXPECT_EQ(living(), 0);
+    EXPECT_EQ(enemies->enemies.size(), 2u) << "stopped for good";
+}
+
 TEST_F(EnemyAndHazardScripts, FloorMoveStopsPushingAtTheTargetSpeed) {
     FloorMove* floor = world->CreateNode("Floor")->AddComponent<FloorMove>();
     floor->DriveDirection = Vec3(2, 0, 0);  // normalised on the first frame
