@@ -19,6 +19,7 @@ struct AppOptions {
     bool autoplay = false;
     std::string screenshot;  ///< PNG of the last frame
     std::string scene = "Scenes/Main";
+    bool watch = false;      ///< reload the scene's level when a template file changes
     std::string table;       ///< level table name replacing the AB-drawn one ("" = drawn)
     std::string skin;        ///< hand collection configuration ("" = the shipped "v022_Off")
     float interstitialInterval = 30;  ///< seconds of play between interstitials the loop asks for

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/bot/autoplay_bot.h"
 #include "app/game_session.h"
+#include "app/level_watcher.h"
 #include "app/window/window_runner.h"
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
@@ -92,13 +94,23 @@ int RunApp(const AppOptions& o) {
     session.main().OnLevelEnded.Add([&levelsEnded](const LevelReport&) { ++levelsEnded; });
     if (autoplay) session.world().System<AutoplayBot>();
     if (!o.recordDemo.empty()) StartDemoRecording(session.main(), o.recordDemo);
+    std::unique_ptr<LevelWatcher> watcher;
+    if (o.watch) {
+        watcher = std::make_unique<LevelWatcher>(session.world(), session.main(), o.scene);
+        if (!session.SceneLoaded()) watcher->Reload();
+    }
+    auto poll = [&] {
+        if (watcher) watcher->Poll();
+    };
 
     int status = 0;
     if (headless) {
         Limits limits{o.frames, o.seconds, o.levels};
         if (o.frames <= 0 && o.seconds <= 0 && o.levels <= 0) limits.frames = 3600;
-        for (long frame = 0; !LimitReached(limits, frame, levelsEnded); ++frame)
+        for (long frame = 0; !LimitReached(limits, frame, levelsEnded); ++frame) {
             session.world().Frame(o.frameTime);
+            poll();
+        }
         if (!o.screenshot.empty())
             status = RenderScreenshot(session.world(), o.screenshot, Display::Width(), Display::Height());
     } else {
@@ -112,7 +124,10 @@ int RunApp(const AppOptions& o) {
         w.followFocus = !o.autoplay;  // the bot is the player; nobody's mouse to ignore
         long frame = 0;
         const Limits limits{o.frames, o.seconds, o.levels};
-        status = RunWindow(session.world(), w, [&] { return !LimitReached(limits, ++frame, levelsEnded); });
+        status = RunWindow(session.world(), w, [&] {
+            poll();
+            return !LimitReached(limits, ++frame, levelsEnded);
+        });
     }
     Prefs::Close();
     return status;

@@ -16,6 +16,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/display.h"
 #include "engine/platform/platform_settings.h"
+#include "game/flow/level.h"
 #include "game/flow/main.h"
 #include "game/progress/ab_tests.h"
 #include "game/register_game_components.h"
@@ -98,6 +99,18 @@ bool GameSession::Start(bool headless) {
     world_->System<AudioSystem>().Start(headless ? AudioOutput::Null : AudioOutput::Device);
     Node* scene = Instantiate(*world_, options_.scene);
     main_ = scene ? scene->GetComponentInChildren<Main>() : nullptr;
+    if (!main_ && scene && scene->GetComponent<Level>()) {
+        // A level on its own plays inside the main scene, as a level placed under Main.
+        Node* mainScene = Instantiate(*world_, "Scenes/Main");
+        main_ = mainScene ? mainScene->GetComponentInChildren<Main>() : nullptr;
+        if (main_) scene->SetParent(main_->node(), false);
+    }
+    if (!scene && options_.watch) {
+        // The level is being written: run the main scene and let the watcher show the error.
+        sceneLoaded_ = false;
+        Node* mainScene = Instantiate(*world_, "Scenes/Main");
+        main_ = mainScene ? mainScene->GetComponentInChildren<Main>() : nullptr;
+    }
     if (!main_) {
         std::fprintf(stderr, "fling: the scene \"%s\" did not load or has no Main\n", options_.scene.c_str());
         return false;

@@ -16,8 +16,11 @@ public:
     /// and display pose. False (printed) when something the game needs is missing or the data
     /// folder is in use by another instance.
     bool Configure(const AppOptions& options);
-    /// Creates the world and instantiates the scene. False (printed) when the scene has no Main.
+    /// Creates the world and instantiates the scene. False (printed) when the scene has no Main;
+    /// when watching, a scene that does not load leaves the main scene running instead.
     bool Start(bool headless);
+    /// False when the scene did not load and the main scene runs in its place (watching).
+    bool SceneLoaded() const { return sceneLoaded_; }
 
     World& world() { return *world_; }
     Main& main() { return *main_; }
@@ -27,6 +30,7 @@ private:
     DataFolderLock dataLock_;
     std::unique_ptr<World> world_;
     Main* main_ = nullptr;
+    bool sceneLoaded_ = true;
 };
 
 /// The asset folder: the option if given, else $FLING_ASSETS, else the sources' assets folder.

@@ -1,6 +1,7 @@
 // The `fling` executable: the command line (CLI11 lives in this file only), then the game.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "app/game_app.h"
 #include "app/level_checker.h"
+#include "app/schema_command.h"
 
 namespace {
 std::string Number(double v) {
@@ -39,6 +41,22 @@ CLI::Validator Within(double low, double high, bool lowOpen = false) {
             return {};
         },
         range);
+}
+
+/// A whole number that fits 64 bits unsigned; "-1" would otherwise wrap to the largest value.
+CLI::Validator Unsigned64() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            errno = 0;
+            char* end = nullptr;
+            const bool digits =
+                !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            if (digits) std::strtoull(text.c_str(), &end, 10);
+            if (!digits || errno == ERANGE)
+                return "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
+            return {};
+        },
+        "from 0 to 18446744073709551615");
 }
 
 // Larger posed screens or windows only cost memory (20000x40000 pixels took 3 GB) and time.
@@ -93,10 +111,13 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", o.dataDir, "Folder of the save file, prefs and local analytics logs");
     app.add_option("--assets", o.assets, "Asset root folder");
     app.add_option("--extra-assets", o.extraAssets, "Further asset folder searched after --assets (repeatable)");
-    app.add_option("--seed", o.seed, "Seed of every random source")->each([&](const std::string&) { o.seeded = true; });
+    app.add_option("--seed", o.seed, "Seed of every random source")
+        ->check(Unsigned64())
+        ->each([&](const std::string&) { o.seeded = true; });
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
     app.add_option("--screenshot", o.screenshot, "Save the last frame as PNG");
     app.add_option("--scene", o.scene, "Resource path of the scene template");
+    app.add_flag("--watch", o.watch, "With --scene Levels/X: reload the level whenever a template file is saved");
     app.add_option("--interstitial-interval", o.interstitialInterval, "Seconds of play between interstitials")
         ->check(Within(0, 86400));
     app.add_option("--skin", o.skin, "Hand collection configuration, e.g. v024_On_02_Oct (all twelve hands)")
@@ -114,6 +135,9 @@ int main(int argc, char** argv) {
     CLI::App* checkLevels = app.add_subcommand("check-levels", "Let the bot play every level of a table headlessly");
     checkLevels->add_option("--budget", check.budget, "Simulated seconds per level")->check(Within(0, 3600, true));
     checkLevels->add_option("--jobs", check.jobs, "Levels played at once (0: one per core)")->check(Within(0, 1024));
+    std::string schemaFile;
+    CLI::App* schema = app.add_subcommand("schema", "Write the JSON Schema of template files (for editors)");
+    schema->add_option("--out", schemaFile, "File to write (default: standard output)");
     CLI11_PARSE(app, argc, argv);
 
     if (!display.empty()) {
@@ -123,5 +147,6 @@ int main(int argc, char** argv) {
         }
     }
     if (*checkLevels) return CheckLevels(o, check);
+    if (*schema) return WriteSchema(schemaFile);
     return RunApp(o);
 }

@@ -10,13 +10,7 @@
 
 void RegisterFoundationComponents(ComponentRegistry& registry) {
     registry.Register<Zenlo::SoundManager>("SoundManager")
-        .Operation("PlaySe",
-                   [](Zenlo::SoundManager& sound, const EventArgument& argument) {
-                       if (const auto* name = std::get_if<std::string>(&argument))
-                           sound.PlaySe(*name);
-                       else
-                           Log::Error("SceneEvent: SoundManager.PlaySe needs the clip name as a string");
-                   })
+        .Operation("PlaySe", [](Zenlo::SoundManager& sound, const std::string& name) { sound.PlaySe(name); })
         .Operation("StopAllSe", &Zenlo::SoundManager::StopAllSe);
     registry.Register<Zenlo::MultiPointerInputModule>("MultiPointerInputModule");
     registry.Register<Zenlo::HyperCasual::FullScreenInputHandler>("FullScreenInputHandler");

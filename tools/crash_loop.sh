@@ -113,6 +113,7 @@ for kill in range(1, args.kills + 1):
     if starts:
         if starts[0] < expected:
             fail(kill, f"started at level {starts[0]}, but level {expected - 1} was reported complete")
+            expected = starts[0]  # count each loss once, not again at every later start
         expected = max(expected, starts[0])
     for index, outcome in ends:
         if outcome == "Completed":

@@ -27,27 +27,13 @@ std::shared_ptr<Asset> LoadJson(const std::string& file, Parse parse) {
     return asset;
 }
 
-const std::string* StringArgument(const EventArgument& a, const char* operation) {
-    if (const auto* s = std::get_if<std::string>(&a)) return s;
-    Log::Error("Animator.{}: the scene event must pass a name", operation);
-    return nullptr;
-}
 }  // namespace
 
 void RegisterAnimComponents(ComponentRegistry& registry) {
     registry.Register<Animator>("Animator")
-        .Operation("SetTrigger",
-                   [](Animator& a, const EventArgument& arg) {
-                       if (auto* name = StringArgument(arg, "SetTrigger")) a.SetTrigger(*name);
-                   })
-        .Operation("ResetTrigger",
-                   [](Animator& a, const EventArgument& arg) {
-                       if (auto* name = StringArgument(arg, "ResetTrigger")) a.ResetTrigger(*name);
-                   })
-        .Operation("Play",
-                   [](Animator& a, const EventArgument& arg) {
-                       if (auto* name = StringArgument(arg, "Play")) a.Play(*name, -1, 0.0f);
-                   })
+        .Operation("SetTrigger", [](Animator& a, const std::string& name) { a.SetTrigger(name); })
+        .Operation("ResetTrigger", [](Animator& a, const std::string& name) { a.ResetTrigger(name); })
+        .Operation("Play", [](Animator& a, const std::string& name) { a.Play(name, -1, 0.0f); })
         .Operation("Rebind", &Animator::Rebind);
 }
 

@@ -20,12 +20,12 @@ AudioSource::AudioSource() : owner_(NextOwnerId()) {}
 void AudioSource::Fields(FieldVisitor& v) {
     Component::Fields(v);
     v("clip", clip);
-    v("volume", volume);
+    v("volume", volume, FieldRange::Between(0, 1));
     v("pitch", pitch);
     v("loop", loop);
     v("playOnAwake", playOnAwake);
     v("mute", mute);
-    v("spatialBlend", spatialBlend);
+    v("spatialBlend", spatialBlend, FieldRange::Between(0, 1));
 }
 
 void AudioSource::OnEnable() {

@@ -9,5 +9,5 @@ void RegisterCameraComponents(ComponentRegistry& registry) {
     registry.Register<CameraBrain>("CameraBrain");
     registry.Register<VirtualCamera>("VirtualCamera");
     registry.Register<ImpulseSource>("ImpulseSource")
-        .Operation("GenerateImpulse", [](ImpulseSource& s, const EventArgument&) { s.GenerateImpulse(); });
+        .Operation("GenerateImpulse", [](ImpulseSource& s) { s.GenerateImpulse(); });
 }

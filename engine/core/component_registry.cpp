@@ -41,6 +41,24 @@ const ComponentType* ComponentRegistry::Find(const Component& component) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
+const char* DescribeArgument(OperationArgument argument) {
+    switch (argument) {
+        case OperationArgument::None:
+            return "no argument";
+        case OperationArgument::Bool:
+            return "true or false";
+        case OperationArgument::Int:
+            return "an integer";
+        case OperationArgument::Float:
+            return "a number";
+        case OperationArgument::String:
+            return "a string";
+        case OperationArgument::Any:
+            break;
+    }
+    return "any argument";
+}
+
 const ComponentType::Operation* ComponentRegistry::FindOperation(const ComponentType& type,
                                                                  std::string_view method) const {
     const ComponentType* t = &type;
@@ -49,6 +67,13 @@ const ComponentType::Operation* ComponentRegistry::FindOperation(const Component
         t = t->base.empty() ? nullptr : Find(t->base);
     }
     return nullptr;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::Types() const {
+    std::vector<const ComponentType*> types;
+    types.reserve(byName_.size());
+    for (const auto& [name, type] : byName_) types.push_back(type.get());
+    return types;
 }
 
 bool ComponentRegistry::Is(const ComponentType& type, std::string_view name) const {

@@ -8,6 +8,7 @@
 //       v("mesh", mesh);             // Ref<SkinnedRenderer>: node path, component found by type
 //       v("hitClip", hitClip);       // AssetRef<AudioClip>: a resource path
 //       v("colors", colors);         // std::vector<T> of any of these, or of structs with Fields
+//       v("mass", mass, FieldRange::Above(0));  // numbers may name the values they accept
 //   }
 //
 // The template loader, the cloner and the JSON record writer/reader are visitors.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/field_range.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 
@@ -78,6 +80,22 @@ public:
     template <class T>
     void operator()(std::string_view name, T& value) {
         Visit(name, value);
+    }
+    /// A number with the values it accepts; a reader keeps the previous value when the new one is outside.
+    template <class T>
+        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    void operator()(std::string_view name, T& value, const FieldRange& range) {
+        const T before = value;
+        Visit(name, value);
+        Range(range, static_cast<double>(value));
+        if (IsReading() && !range.Contains(static_cast<double>(value))) value = before;
+    }
+
+protected:
+    /// The field just visited accepts `range`; `value` is what it holds now (readers: what was read).
+    virtual void Range(const FieldRange& range, double value) {
+        (void)range;
+        (void)value;
     }
 
 private:

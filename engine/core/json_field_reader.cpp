@@ -1,5 +1,7 @@
 #include "engine/core/json_field_reader.h"
 
+#include <fmt/format.h>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -132,13 +134,20 @@ const nlohmann::json* JsonFieldReader::Next(std::string_view name) {
     if (v.is_array()) {
         size_t i = top.nextIndex++;
         last_ = {{}, static_cast<long>(i)};
-        return i < v.size() ? &v[i] : nullptr;
+        lastFound_ = i < v.size();
+        return lastFound_ ? &v[i] : nullptr;
     }
     last_ = {name, -1};
+    lastFound_ = false;
     if (!v.is_object()) return nullptr;
     asked_.push_back(name);
     auto it = v.find(name);
-    return it == v.end() ? nullptr : &*it;
+    lastFound_ = it != v.end();
+    return lastFound_ ? &*it : nullptr;
+}
+
+void JsonFieldReader::Range(const FieldRange& range, double value) {
+    if (lastFound_ && !range.Contains(value)) Fail(fmt::format("expected {}, found {}", range.Describe(), value), false);
 }
 
 void JsonFieldReader::AppendKey(std::string& path, std::string_view key) {

@@ -59,6 +59,8 @@ protected:
     void AddError(std::string message) { errors_.push_back(std::move(message)); }
     /// JSON path of the value last returned by Next.
     std::string CurrentPath() const;
+    /// Reports a value read from the JSON that lies outside its field's range.
+    void Range(const FieldRange& range, double value) override;
     /// An object closes: `asked` are the keys the fields asked for, `path` its JSON path.
     virtual void OnObjectDone(const nlohmann::json& object, std::span<const std::string_view> asked,
                               const std::string& path);
@@ -81,5 +83,6 @@ private:
     std::vector<Frame> frames_;
     std::vector<std::string_view> asked_;
     Segment last_;
+    bool lastFound_ = false;  ///< the value last asked for is in the JSON
     std::vector<std::string> errors_;
 };

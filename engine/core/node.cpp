@@ -1,6 +1,5 @@
 #include "engine/core/node.h"
 
-#include <cassert>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -58,7 +57,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
             break;
         }
     }
-    assert(self && "node missing from its parent's children");
+    FLING_ASSERT(self, "node missing from its parent's children");
     parent_ = parent;
     auto& to = parent ? parent->children_ : world_->roots_;
     to.push_back(std::move(self));

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/engine_assert.h"
+
 class Object {
 public:
     Object();
@@ -34,8 +36,17 @@ public:
     }
 
     T* Get() const { return ptr_ && Object::IsAlive(slot_, generation_) ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// Following a null or destroyed handle is a mistake: check it (`if (ref)`) first.
+    T* operator->() const {
+        T* object = Get();
+        FLING_ASSERT(object, "followed a null or destroyed handle; check it first");
+        return object;
+    }
+    T& operator*() const {
+        T* object = Get();
+        FLING_ASSERT(object, "followed a null or destroyed handle; check it first");
+        return *object;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     operator T*() const { return Get(); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }

@@ -75,6 +75,12 @@ void Resources::SetRoot(std::string root) {
     GetState().extraRoots.clear();
 }
 
+std::vector<std::string> Resources::Roots() {
+    std::vector<std::string> roots{GetState().root};
+    roots.insert(roots.end(), GetState().extraRoots.begin(), GetState().extraRoots.end());
+    return roots;
+}
+
 void Resources::AddRoot(std::string root) {
     GetState().extraRoots.push_back(TrimSlashes(std::move(root)));
 }

@@ -21,6 +21,8 @@ public:
     /// A further folder searched after the root and earlier extra roots, for assets that do not
     /// ship (test and benchmark levels).
     static void AddRoot(std::string root);
+    /// The root, then the extra roots, in search order.
+    static std::vector<std::string> Roots();
 
     /// Registers how assets of type T are read: the file extensions tried in order (".json").
     template <class T>

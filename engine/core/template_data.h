@@ -16,6 +16,7 @@ class Asset;
 class Component;
 class Node;
 struct ComponentType;
+struct ComponentOperation;
 
 /// What one node or component reference resolved to: a node (and component) of the template by
 /// index, or (clones only) an object outside the cloned tree.

@@ -143,18 +143,19 @@ void TemplateFieldReader::AssetPath(std::string_view name, AssetRefBase& ref) {
     out_->assets.push_back(std::move(asset));
 }
 
-void TemplateFieldReader::CheckCall(const TemplateNode* target, const std::string& method) {
+const ComponentOperation* TemplateFieldReader::CheckCall(const TemplateNode* target, const std::string& method) {
     auto [component, operation] = SplitMethod(method);
-    if (component.empty() && operation == "SetActive") return;
+    if (component.empty() && operation == "SetActive") return nullptr;
     const ComponentRegistry& registry = ComponentRegistry::Get();
     if (!component.empty()) {
         const ComponentType* type = registry.Find(component);
+        const ComponentOperation* op = type ? registry.FindOperation(*type, operation) : nullptr;
         if (!type) {
             Fail(fmt::format(
                      "expected \"Type.Operation\" of a registered component type; \"{}\" is not registered",
                      component),
                  false);
-        } else if (!registry.FindOperation(*type, operation)) {
+        } else if (!op) {
             Fail(fmt::format("expected an operation of {}; it has no \"{}\"", component, operation), false);
         } else if (target) {
             bool found = false;
@@ -164,15 +165,48 @@ void TemplateFieldReader::CheckCall(const TemplateNode* target, const std::strin
                                  target->name, TypeList(*target)),
                      false);
         }
-        return;
+        return op;
     }
-    if (!target) return;
+    if (!target) return nullptr;
     for (const auto& c : target->components)
-        if (registry.FindOperation(*c.type, operation)) return;
+        if (const ComponentOperation* op = registry.FindOperation(*c.type, operation)) return op;
     Fail(fmt::format(
              "expected \"Type.Operation\" or \"SetActive\"; no component of \"{}\" has the operation \"{}\"",
              target->name, operation),
          false);
+    return nullptr;
+}
+
+void TemplateFieldReader::CheckArgument(const ComponentOperation& op, const nlohmann::json* argument,
+                                        const std::string& method) {
+    if (op.argument == OperationArgument::Any || !argument || argument->is_null()) return;
+    bool fits = false;
+    switch (op.argument) {
+        case OperationArgument::None:
+            break;
+        case OperationArgument::Bool:
+            fits = argument->is_boolean();
+            break;
+        case OperationArgument::Int: {
+            int64_t i;
+            fits = ReadInt(*argument, INT_MIN, INT_MAX, i);
+            break;
+        }
+        case OperationArgument::Float:
+            fits = argument->is_number();
+            break;
+        case OperationArgument::String:
+            fits = argument->is_string();
+            break;
+        case OperationArgument::Any:
+            fits = true;
+            break;
+    }
+    if (fits) return;
+    if (op.argument == OperationArgument::None)
+        Fail(fmt::format("expected no argument, {} takes none", method));
+    else
+        Fail(fmt::format("expected {}, the argument of {}", DescribeArgument(op.argument), method));
 }
 
 void TemplateFieldReader::Event(std::string_view name, SceneEvent& event) {
@@ -193,11 +227,12 @@ void TemplateFieldReader::Event(std::string_view name, SceneEvent& event) {
                 Fail("expected the target node path of the call");
             const nlohmann::json* method = Next("method");
             bool setActive = false;
+            const ComponentOperation* op = nullptr;
             if (!method || !method->is_string()) {
                 Fail("expected the method: \"Type.Operation\" or \"SetActive\"");
             } else {
                 setActive = method->get_ref<const std::string&>() == "SetActive";
-                CheckCall(index >= 0 ? &data_->nodes[index] : nullptr, method->get_ref<const std::string&>());
+                op = CheckCall(index >= 0 ? &data_->nodes[index] : nullptr, method->get_ref<const std::string&>());
             }
             const nlohmann::json* argument = Next("argument");
             if (setActive && (!argument || !argument->is_boolean()))
@@ -205,6 +240,8 @@ void TemplateFieldReader::Event(std::string_view name, SceneEvent& event) {
             else if (argument && !argument->is_null() && !argument->is_boolean() && !argument->is_number() &&
                      !argument->is_string())
                 Fail("expected a boolean, number or string argument");
+            else if (op)
+                CheckArgument(*op, argument, method->get_ref<const std::string&>());
             out_->refs.emplace_back().node = index;
         } else {
             const nlohmann::json* method = Next("method");

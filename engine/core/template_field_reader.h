@@ -35,7 +35,10 @@ private:
     /// Checking: the template node a path names, or -1 (reported) when the value is no such path.
     int CheckNodePath(const nlohmann::json& value, std::string_view what);
     const TemplateRef* NextRef();
-    void CheckCall(const TemplateNode* target, const std::string& method);
+    /// Checks the method of a call; returns its operation (null for SetActive or when reported).
+    const ComponentOperation* CheckCall(const TemplateNode* target, const std::string& method);
+    /// Checks a call's argument against the type its operation takes.
+    void CheckArgument(const ComponentOperation& op, const nlohmann::json* argument, const std::string& method);
 
     bool checking_;
     // Checking

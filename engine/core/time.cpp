@@ -3,31 +3,35 @@
 #include <algorithm>
 
 #include "engine/core/time_state.h"
+#include "engine/core/world.h"
 
-TimeState& TimeState::Get() {
-    static TimeState state;
-    return state;
+namespace {
+TimeState& State() {
+    static TimeState detached;
+    World* world = World::Current();
+    return world ? world->Clock() : detached;
 }
+}  // namespace
 
 float Time::DeltaTime() {
-    const TimeState& t = TimeState::Get();
+    const TimeState& t = State();
     return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
-float Time::UnscaledDeltaTime() { return TimeState::Get().unscaledDeltaTime; }
-float Time::TimeScale() { return TimeState::Get().timeScale; }
-void Time::SetTimeScale(float scale) { TimeState::Get().timeScale = std::max(0.0f, scale); }
-float Time::FixedDeltaTime() { return TimeState::Get().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { TimeState::Get().fixedDeltaTime = std::max(0.0001f, seconds); }
-float Time::MaximumDeltaTime() { return TimeState::Get().maximumDeltaTime; }
-void Time::SetMaximumDeltaTime(float seconds) { TimeState::Get().maximumDeltaTime = std::max(0.0001f, seconds); }
+float Time::UnscaledDeltaTime() { return State().unscaledDeltaTime; }
+float Time::TimeScale() { return State().timeScale; }
+void Time::SetTimeScale(float scale) { State().timeScale = std::max(0.0f, scale); }
+float Time::FixedDeltaTime() { return State().fixedDeltaTime; }
+void Time::SetFixedDeltaTime(float seconds) { State().fixedDeltaTime = std::max(0.0001f, seconds); }
+float Time::MaximumDeltaTime() { return State().maximumDeltaTime; }
+void Time::SetMaximumDeltaTime(float seconds) { State().maximumDeltaTime = std::max(0.0001f, seconds); }
 double Time::SinceStart() {
-    const TimeState& t = TimeState::Get();
+    const TimeState& t = State();
     return t.inFixedStep ? t.fixedTime : t.time;
 }
-double Time::UnscaledSinceStart() { return TimeState::Get().unscaledTime; }
-double Time::FixedTime() { return TimeState::Get().fixedTime; }
-int64_t Time::FrameCount() { return TimeState::Get().frameCount; }
-int Time::TargetFrameRate() { return TimeState::Get().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { TimeState::Get().targetFrameRate = fps; }
-bool Time::InFixedStep() { return TimeState::Get().inFixedStep; }
-void Time::Reset() { TimeState::Get() = TimeState{}; }
+double Time::UnscaledSinceStart() { return State().unscaledTime; }
+double Time::FixedTime() { return State().fixedTime; }
+int64_t Time::FrameCount() { return State().frameCount; }
+int Time::TargetFrameRate() { return State().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
+bool Time::InFixedStep() { return State().inFixedStep; }
+void Time::Reset() { State() = TimeState{}; }

@@ -1,5 +1,7 @@
 #pragma once
-// Frame clock. World::Frame advances it; everything reads it through these statics.
+// Frame clock of the current world (World::Current()): each World owns its clock and its Frame
+// advances it; game code reads and sets it through these statics. With no current world they act
+// on a detached clock.
 #include <cstdint>
 
 class Time {
@@ -27,6 +29,6 @@ public:
     static void SetTargetFrameRate(int fps);
     static bool InFixedStep();
 
-    /// Back to the start-up state (the World constructor calls it).
+    /// The current world's clock back to its start-up state.
     static void Reset();
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The clock's state, written by the World's frame only.
+// A world's clock, written by its frame only; Time reads the current world's.
 #include <cstdint>
 
 struct TimeState {
@@ -14,6 +14,4 @@ struct TimeState {
     int64_t frameCount = 0;
     int targetFrameRate = -1;
     bool inFixedStep = false;
-
-    static TimeState& Get();
 };

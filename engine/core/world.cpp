@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/owner_scope.h"
@@ -10,17 +11,17 @@
 #include "engine/core/time_state.h"
 
 namespace {
-World*& CurrentWorld() {
-    static World* current = nullptr;
-    return current;
+World* current = nullptr;
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> live;
+    return live;
 }
 constexpr double kStepTolerance = 1e-7;
 }  // namespace
 
 World::World() : routines_(std::make_unique<RoutineScheduler>()) {
-    Time::Reset();
-    previous_ = CurrentWorld();
-    CurrentWorld() = this;
+    LiveWorlds().push_back(this);
+    current = this;
 }
 
 World::~World() {
@@ -28,10 +29,16 @@ World::~World() {
     while (!roots_.empty()) DestroyNow(roots_.back().get());
     systemOrder_.clear();
     systems_.clear();
-    if (CurrentWorld() == this) CurrentWorld() = previous_;
+    std::erase(LiveWorlds(), this);
+    if (current == this) current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
-World* World::Current() { return CurrentWorld(); }
+World* World::Current() { return current; }
+
+double World::SinceStart() const {
+    return clock_.inFixedStep ? clock_.fixedTime : clock_.time;
+}
+void World::SetCurrent(World* world) { current = world; }
 
 Node* World::CreateNode(std::string name, Node* parent) {
     auto node = std::unique_ptr<Node>(new Node(*this, std::move(name)));
@@ -173,7 +180,7 @@ void World::AwakePending() {
 void World::Destroy(Node* node, float delay) {
     if (!node) return;
     if (delay > 0.0f) {
-        delayed_.push_back({Time::SinceStart() + delay, node, nullptr});
+        delayed_.push_back({SinceStart() + delay, node, nullptr});
         return;
     }
     if (node->destroying_) return;
@@ -190,7 +197,7 @@ void World::Destroy(Node* node, float delay) {
 void World::Destroy(Component* component, float delay) {
     if (!component) return;
     if (delay > 0.0f) {
-        delayed_.push_back({Time::SinceStart() + delay, nullptr, component});
+        delayed_.push_back({SinceStart() + delay, nullptr, component});
         return;
     }
     if (component->destroying_) return;
@@ -199,7 +206,12 @@ void World::Destroy(Component* component, float delay) {
 }
 
 void World::DestroyImmediate(Node* node) {
-    if (node) DestroyNow(node);
+    if (!node) return;
+#if FLING_ASSERTS
+    for (Node* n = calling_ ? calling_->node_ : nullptr; n; n = n->parent_)
+        FLING_ASSERT(n != node, "DestroyImmediate of the node whose callback is running; use Destroy");
+#endif
+    DestroyNow(node);
 }
 
 void World::ShutDown(Component* c) {
@@ -247,7 +259,7 @@ void World::DestroyComponentNow(Component* c) {
 
 void World::ProcessDelayedDestroys() {
     if (delayed_.empty()) return;
-    double now = Time::SinceStart();
+    double now = SinceStart();
     auto due = std::stable_partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.time > now; });
     std::vector<Delayed> ready(std::make_move_iterator(due), std::make_move_iterator(delayed_.end()));
     delayed_.erase(due, delayed_.end());
@@ -280,12 +292,14 @@ void World::CallEach(std::vector<Component*>& list, F&& call) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!c || !c->started_ || c->destroying_ || c->node_->destroying_) continue;
+        Component* outer = std::exchange(calling_, c);
         OwnerScope scope(c);
         try {
             call(c);
         } catch (const std::exception& e) {
             Log::Exception(e.what());
         }
+        calling_ = outer;
     }
     if (--walking_ == 0) {
         std::erase(updates_, nullptr);
@@ -305,12 +319,14 @@ void World::RunStarts() {
         c->startQueued_ = false;
         if (c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        Component* outer = std::exchange(calling_, c);
         OwnerScope scope(c);
         try {
             c->Start();
         } catch (const std::exception& e) {
             Log::Exception(e.what());
         }
+        calling_ = outer;
     }
     starts_.clear();
     if (--walking_ == 0) {
@@ -342,7 +358,7 @@ void World::Unsubscribe(WorldSystem* system) {
 }
 
 void World::RunFixedStep() {
-    TimeState& t = TimeState::Get();
+    TimeState& t = clock_;
     t.inFixedStep = true;
     t.fixedTime += t.fixedDeltaTime;
     RunStarts();
@@ -354,7 +370,9 @@ void World::RunFixedStep() {
 }
 
 void World::Frame(double realDeltaSeconds) {
-    TimeState& t = TimeState::Get();
+    // The facades read this world while its frame runs, whichever world was current before.
+    World* outer = std::exchange(current, this);
+    TimeState& t = clock_;
     double real = std::max(0.0, realDeltaSeconds);
     ++t.frameCount;
     t.unscaledDeltaTime = static_cast<float>(real);
@@ -384,4 +402,5 @@ void World::Frame(double realDeltaSeconds) {
     FlushDestroyed();
 
     Publish(WorldPhase::Render);
+    if (std::find(LiveWorlds().begin(), LiveWorlds().end(), outer) != LiveWorlds().end()) current = outer;
 }

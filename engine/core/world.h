@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/node.h"
+#include "engine/core/time_state.h"
 
 class RoutineScheduler;
 
@@ -42,8 +43,16 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// The most recently constructed live world.
+    /// The world the static facades act on (Time, Physics queries, Camera::main, new tweens): one
+    /// explicit pointer, as Dear ImGui keeps its current context. A world becomes current when it
+    /// is constructed and for the length of each of its frames; SetCurrent switches by hand.
+    /// Destroying the current world makes the most recently constructed remaining one current.
     static World* Current();
+    static void SetCurrent(World* world);
+
+    /// This world's clock (Time reads the current world's).
+    TimeState& Clock() { return clock_; }
+    const TimeState& Clock() const { return clock_; }
 
     Node* CreateNode(std::string name = "Node", Node* parent = nullptr);
     /// Destroys the node and its subtree at the end of this frame, or `delay` scaled seconds later.
@@ -113,6 +122,8 @@ public:
 
 private:
     friend class Node;
+    /// Scaled seconds of this world's clock (Time::SinceStart of it).
+    double SinceStart() const;
     void RunFixedStep();
     void RunStarts();
     void Publish(WorldPhase phase);
@@ -152,6 +163,7 @@ private:
     int constructionDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
     int walking_ = 0;  // >0 while a callback list is being walked
+    Component* calling_ = nullptr;  // the component whose per-frame callback or Start runs
     double fixedAccumulator_ = 0;
-    World* previous_ = nullptr;
+    TimeState clock_;
 };

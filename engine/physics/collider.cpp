@@ -9,6 +9,18 @@
 #include "engine/physics/physics_private.h"
 #include "engine/physics/sphere_collider.h"
 
+namespace {
+constexpr FieldRange kExtent = FieldRange::AtLeast(0);
+constexpr FieldRange kDirection = FieldRange::Between(0, 2);
+
+bool AcceptsExtent(const Collider& c, const char* what, float value) {
+    if (kExtent.Contains(value)) return true;
+    Log::Error("{}: expected {}, found {} on \"{}\"", what, kExtent.Describe(), value,
+               c.node() ? c.node()->Name() : std::string("?"));
+    return false;
+}
+}  // namespace
+
 Collider::Collider() = default;
 Collider::~Collider() = default;
 
@@ -90,7 +102,7 @@ void BoxCollider::SetSize(Vec3 size) {
 void SphereCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
     v("center", center_);
-    v("radius", radius_);
+    v("radius", radius_, kExtent);
 }
 ColliderShape SphereCollider::Shape() const {
     ColliderShape s;
@@ -104,6 +116,7 @@ void SphereCollider::SetCenter(Vec3 center) {
     ShapeChanged();
 }
 void SphereCollider::SetRadius(float radius) {
+    if (!AcceptsExtent(*this, "SphereCollider.SetRadius", radius)) return;
     radius_ = radius;
     ShapeChanged();
 }
@@ -111,9 +124,9 @@ void SphereCollider::SetRadius(float radius) {
 void CapsuleCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
     v("center", center_);
-    v("radius", radius_);
-    v("height", height_);
-    v("direction", direction_);
+    v("radius", radius_, kExtent);
+    v("height", height_, kExtent);
+    v("direction", direction_, kDirection);
 }
 ColliderShape CapsuleCollider::Shape() const {
     ColliderShape s;
@@ -129,15 +142,17 @@ void CapsuleCollider::SetCenter(Vec3 center) {
     ShapeChanged();
 }
 void CapsuleCollider::SetRadius(float radius) {
+    if (!AcceptsExtent(*this, "CapsuleCollider.SetRadius", radius)) return;
     radius_ = radius;
     ShapeChanged();
 }
 void CapsuleCollider::SetHeight(float height) {
+    if (!AcceptsExtent(*this, "CapsuleCollider.SetHeight", height)) return;
     height_ = height;
     ShapeChanged();
 }
 void CapsuleCollider::SetDirection(int direction) {
-    if (direction < 0 || direction > 2) {
+    if (!kDirection.Contains(direction)) {
         Log::Error("CapsuleCollider::SetDirection: {} on \"{}\" is not 0 (X), 1 (Y) or 2 (Z)", direction,
                    node() ? node()->Name() : std::string("?"));
         return;

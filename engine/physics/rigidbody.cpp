@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include "engine/core/fields.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_private.h"
 
 namespace {
+constexpr FieldRange kMass = FieldRange::Above(0);
+constexpr FieldRange kNonNegative = FieldRange::AtLeast(0);
+constexpr FieldRange kIterations = FieldRange::AtLeast(1);
+
 btRigidBody* Simulated(const Rigidbody& body) {
     BodyState* s = body.State();
     return s && s->inWorld ? s->rb.get() : nullptr;
@@ -19,17 +24,17 @@ Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::Fields(FieldVisitor& v) {
     Component::Fields(v);
-    v("mass", mass_);
-    v("drag", drag_);
-    v("angularDrag", angularDrag_);
+    v("mass", mass_, kMass);
+    v("drag", drag_, kNonNegative);
+    v("angularDrag", angularDrag_, kNonNegative);
     v("useGravity", useGravity_);
     v("isKinematic", isKinematic_);
     v("constraints", constraints_);
-    v("maxAngularVelocity", maxAngularVelocity_);
+    v("maxAngularVelocity", maxAngularVelocity_, kNonNegative);
     v("collisionDetectionMode", collisionDetectionMode_);
-    v("sleepThreshold", sleepThreshold_);
-    v("solverIterations", solverIterations_);
-    v("solverVelocityIterations", solverVelocityIterations_);
+    v("sleepThreshold", sleepThreshold_, kNonNegative);
+    v("solverIterations", solverIterations_, kIterations);
+    v("solverVelocityIterations", solverVelocityIterations_, kIterations);
     v("automaticCenterOfMass", automaticCenterOfMass_);
     v("centerOfMass", centerOfMass_);
 }
@@ -53,7 +58,11 @@ void Rigidbody::OnParentChanged() {
 }
 
 void Rigidbody::SetMass(float mass) {
-    mass_ = std::max(mass, 1e-7f);
+    if (!kMass.Contains(mass)) {
+        Log::Error("Rigidbody.SetMass: expected {}, found {}; the mass stays {}", kMass.Describe(), mass, mass_);
+        return;
+    }
+    mass_ = mass;
     if (btRigidBody* rb = Simulated(*this); rb && !isKinematic_) {
         rb->setMassProps(mass_, state_->inertiaPerMass * mass_);
         rb->updateInertiaTensor();

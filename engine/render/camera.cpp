@@ -15,8 +15,8 @@ Camera* Camera::Main() {
 
 void Camera::Fields(FieldVisitor& v) {
     Component::Fields(v);
-    v("fieldOfView", fieldOfView);
-    v("nearClipPlane", nearClipPlane);
+    v("fieldOfView", fieldOfView, {.min = 0, .max = 180, .minExclusive = true, .maxExclusive = true});
+    v("nearClipPlane", nearClipPlane, FieldRange::Above(0));
     v("farClipPlane", farClipPlane);
     v("orthographic", orthographic);
     v("orthographicSize", orthographicSize);

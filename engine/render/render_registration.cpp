@@ -37,9 +37,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<SkinnedRenderer>("SkinnedRenderer");
     registry.Register<ParticleSystem>("ParticleSystem")
-        .Operation("Play", [](ParticleSystem& p, const EventArgument&) { p.Play(); })
-        .Operation("Stop", [](ParticleSystem& p, const EventArgument&) { p.Stop(); })
-        .Operation("Clear", [](ParticleSystem& p, const EventArgument&) { p.Clear(); });
+        .Operation("Play", [](ParticleSystem& p) { p.Play(); })
+        .Operation("Stop", [](ParticleSystem& p) { p.Stop(); })
+        .Operation("Clear", [](ParticleSystem& p) { p.Clear(); });
     registry.Register<TrailRenderer>("TrailRenderer").Operation("Clear", &TrailRenderer::Clear);
 }
 

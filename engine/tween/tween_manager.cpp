@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "engine/core/engine_assert.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/owner_scope.h"
@@ -44,10 +46,12 @@ TweenSlot& SlotOf(const Tween& tween) {
     TweenManager* m = nullptr;
     uint32_t index = 0;
     tween.Resolve(m, index);
+    FLING_ASSERT(m, "a tween handle that belongs to no tween manager");
     return m->At(index);
 }
 
 TweenSlot& TweenManager::At(uint32_t index) const {
+    FLING_ASSERT(index < Capacity(), "tween slot index beyond the pool");
     return blocks_[index / kBlockSize][index % kBlockSize];
 }
 

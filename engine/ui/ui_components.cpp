@@ -23,14 +23,6 @@
 #include "engine/ui/toggle.h"
 
 namespace {
-/// The argument of a scene-event call as T, or null (logged) when the template gave another type.
-template <class T>
-const T* Argument(const EventArgument& argument, const char* operation) {
-    const T* value = std::get_if<T>(&argument);
-    if (!value) Log::Error("SceneEvent: {} needs an argument of another type", operation);
-    return value;
-}
-
 std::shared_ptr<Asset> LoadFont(const std::string& file, const std::string& path) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -58,29 +50,19 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
     registry.Register<CanvasGroup>("CanvasGroup")
-        .Operation("SetAlpha", [](CanvasGroup& g, const EventArgument& a) {
-            if (auto* alpha = Argument<float>(a, "CanvasGroup.SetAlpha")) g.alpha = *alpha;
-        });
+        .Operation("SetAlpha", [](CanvasGroup& g, float alpha) { g.alpha = alpha; });
     registry.Register<Graphic>("Graphic");
     registry.Register<Image>("Image").Base("Graphic").Operation(
-        "SetFillAmount", [](Image& image, const EventArgument& a) {
-            if (auto* amount = Argument<float>(a, "Image.SetFillAmount")) image.fillAmount = *amount;
-        });
+        "SetFillAmount", [](Image& image, float amount) { image.fillAmount = amount; });
     registry.Register<Text>("Text").Base("Graphic").Operation(
-        "SetText", [](Text& text, const EventArgument& a) {
-            if (auto* s = Argument<std::string>(a, "Text.SetText")) text.text = *s;
-        });
+        "SetText", [](Text& text, const std::string& s) { text.text = s; });
     registry.Register<Shadow>("Shadow");
     registry.Register<Selectable>("Selectable")
-        .Operation("SetInteractable", [](Selectable& s, const EventArgument& a) {
-            if (auto* on = Argument<bool>(a, "Selectable.SetInteractable")) s.interactable = *on;
-        });
+        .Operation("SetInteractable", [](Selectable& s, bool on) { s.interactable = on; });
     registry.Register<Button>("Button").Base("Selectable").Operation("Press", &Button::Press);
     registry.Register<Toggle>("Toggle")
         .Base("Selectable")
-        .Operation("SetIsOn", [](Toggle& t, const EventArgument& a) {
-            if (auto* on = Argument<bool>(a, "Toggle.SetIsOn")) t.SetIsOn(*on);
-        });
+        .Operation("SetIsOn", &Toggle::SetIsOn);
     registry.Register<EventSystem>("EventSystem");
     registry.Register<StandaloneInputModule>("StandaloneInputModule");
     registry.Register<GraphicRaycaster>("GraphicRaycaster");

@@ -18,32 +18,12 @@
 
 void RegisterEnemyComponents(ComponentRegistry& registry) {
     registry.Register<Enemy>("Enemy")
-        .Operation("ChangeAnimation",
-                   [](Enemy& e, const EventArgument& a) {
-                       if (const auto* name = std::get_if<std::string>(&a)) e.ChangeAnimation(*name);
-                   })
-        .Operation("SetDead",
-                   [](Enemy& e, const EventArgument& a) {
-                       const bool* without = std::get_if<bool>(&a);
-                       e.SetDead(without && *without);
-                   })
-        .Operation("SetLookBool",
-                   [](Enemy& e, const EventArgument& a) {
-                       if (const bool* b = std::get_if<bool>(&a)) e.SetLookBool(*b);
-                   })
-        .Operation("SetLookWhenOtherDead",
-                   [](Enemy& e, const EventArgument& a) {
-                       if (const bool* b = std::get_if<bool>(&a)) e.SetLookWhenOtherDead(*b);
-                   })
-        .Operation("SwitchFreePoseMode",
-                   [](Enemy& e, const EventArgument& a) {
-                       if (const bool* b = std::get_if<bool>(&a)) e.SwitchFreePoseMode(*b);
-                   })
-        .Operation("SetDefaultMaterial",
-                   [](Enemy& e, const EventArgument& a) {
-                       const bool* dead = std::get_if<bool>(&a);
-                       e.SetDefaultMaterial(dead && *dead);
-                   })
+        .Operation("ChangeAnimation", &Enemy::ChangeAnimation)
+        .Operation("SetDead", &Enemy::SetDead)
+        .Operation("SetLookBool", &Enemy::SetLookBool)
+        .Operation("SetLookWhenOtherDead", &Enemy::SetLookWhenOtherDead)
+        .Operation("SwitchFreePoseMode", &Enemy::SwitchFreePoseMode)
+        .Operation("SetDefaultMaterial", &Enemy::SetDefaultMaterial)
         .Operation("StopAnimation", &Enemy::StopAnimation);
     registry.Register<EnemyParent>("EnemyParent");
     registry.Register<EnemyImpactDetection>("EnemyImpactDetection");

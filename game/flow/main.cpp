@@ -124,7 +124,8 @@ void Main::ReportMissingLevels() const {
 Routine Main::CoGameLoop() {
     for (;;) {
         co_yield CoLevel();
-        if (!level) {
+        // A level placed under Main in the meantime (a reloaded file) is the next one to play.
+        if (!level && !world().FindObjectOfType<Level>()) {
             Log::Error("Main: no level of the table \"" + levelTableName + "\" loads; the game loop stops");
             co_return;
         }

@@ -11,6 +11,7 @@
 #include "game/flow/main.h"
 #include "game/flow/main_ui.h"
 #include "game/flow/scene_setting.h"
+#include "game/flow/text_punch.h"
 #include "game/flow/time_limit_rule.h"
 #include "game/flow/time_limit_ui.h"
 
@@ -26,20 +27,16 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
     registry.Register<Level>("Level")
         .Operation("Complete", &Level::Complete)
         .Operation("Death", &Level::Death)
-        .Operation("HitStop", [](Level& level, const EventArgument& a) {
-            if (const float* time = std::get_if<float>(&a)) level.HitStop(*time);
-        });
+        .Operation("HitStop", &Level::HitStop);
     registry.Register<EliminateRule>("EliminateRule");
     registry.Register<TimeLimitRule>("TimeLimitRule");
     registry.Register<TimeLimitUi>("TimeLimitUi");
     registry.Register<SceneSetting>("SceneSetting")
-        .Operation("ChangeColor",
-                   [](SceneSetting& s, const EventArgument& a) {
-                       if (const int* id = std::get_if<int>(&a)) s.ChangeColor(*id);
-                   })
+        .Operation("ChangeColor", &SceneSetting::ChangeColor)
         .Operation("Challenge", &SceneSetting::Challenge);
     registry.Register<MainUi>("MainUi").Operation("HideFingerUi", &MainUi::HideFingerUi);
     registry.Register<KillCount>("KillCount");
+    registry.Register<TextPunch>("TextPunch");
     registry.Register<JustCameraShake>("JustCameraShake");
     registry.Register<CameraShaker>("CameraShaker").Operation("CameraShake", &CameraShaker::CameraShake);
     registry.Register<EffectManager>("EffectManager");

@@ -6,7 +6,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "game/enemies/enemy.h"
-#include "game/gimmicks/contact_event.h"
 #include "game/player/object_hit_effect.h"
 #include "game/player/throwable_object.h"
 
@@ -30,7 +29,7 @@ bool CommonGimmick::Passes(const Node& other, int32_t layerMask, ObjectDefinitio
 
 void CommonGimmick::OnHandContact(const Collision& collision) {
     if (!Has(TriggerPoint::HandContact)) return;
-    ContactEvent::Raise(onHandContact, &collision, collision.collider);
+    onHandContact.Invoke({.collision = &collision, .collider = collision.collider});
     if (hitEffect && !collision.contacts.empty())
         hitEffect->Play(collision.contacts[0].point, collision.contacts[0].normal);
 }
@@ -46,7 +45,7 @@ void CommonGimmick::OnTriggerEnter(Collider& other) {
         if (!triggerObjectDictionary.Register(*definition->node())) return;
         if (!ObjectDefinition::Overlaps(definition->Type(), onTriggerTypeMask)) return;
     }
-    ContactEvent::Raise(onTriggerEnter, nullptr, &other);
+    onTriggerEnter.Invoke(other);
 }
 
 void CommonGimmick::OnTriggerExit(Collider& other) {
@@ -58,11 +57,11 @@ void CommonGimmick::OnCollisionEnter(const Collision& collision) {
     Node* other = collision.node;
     if (!other) return;
     if (Has(TriggerPoint::CollisionEnter) && Passes(*other, onCollisionLayerMask, onCollisionTypeMask, true))
-        ContactEvent::Raise(onCollisionEnter, &collision, collision.collider);
+        onCollisionEnter.Invoke({.collision = &collision, .collider = collision.collider});
     if (Has(TriggerPoint::CollisionEnterOverSpeed) &&
         Passes(*other, onCollisionOverSpeedLayerMask, onCollisionOverSpeedTypeMask, false) &&
         collisionEnterMinimumSpeed < Math::Length(collision.relativeVelocity))
-        ContactEvent::Raise(onCollisionEnterOverSpeed, &collision, collision.collider);
+        onCollisionEnterOverSpeed.Invoke({.collision = &collision, .collider = collision.collider});
 }
 
 void CommonGimmick::Watch(ThrowableType type, ThrowableObject* throwable, Enemy* enemy, ThrowableState& last,

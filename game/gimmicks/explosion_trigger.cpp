@@ -4,12 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/physics/collider.h"
-#include "game/gimmicks/contact_event.h"
 #include "game/gimmicks/explosion.h"
 
 void ExplosionTrigger::OnTriggerEnter(Collider& other) {
     Log::Info("TriggerEnter : " + other.node()->Name());
-    if (other.node()->GetComponent<Explosion>()) ContactEvent::Raise(onCaughtUpInExplosion, nullptr, &other);
+    if (other.node()->GetComponent<Explosion>()) onCaughtUpInExplosion.Invoke(other);
 }
 
 void ExplosionTrigger::Fields(FieldVisitor& v) {

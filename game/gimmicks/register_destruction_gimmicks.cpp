@@ -7,7 +7,6 @@
 #include "game/gimmicks/break_gimmick.h"
 #include "game/gimmicks/bull_fight.h"
 #include "game/gimmicks/common_gimmick.h"
-#include "game/gimmicks/contact_event.h"
 #include "game/gimmicks/death_trigger.h"
 #include "game/gimmicks/dismantle_gimmick.h"
 #include "game/gimmicks/enemy_remove_trigger.h"
@@ -25,23 +24,13 @@ void RegisterDestructionGimmicks(ComponentRegistry& registry) {
     registry.Register<CommonGimmick>("CommonGimmick");
     registry.Register<DeathTrigger>("DeathTrigger");
     registry.Register<EnemyRemoveTrigger>("EnemyRemoveTrigger");
-    // The contact comes from the event being raised; outside a contact event they do nothing.
+    // Fed by the contact of the event that calls them; a call from any other event is logged.
     registry.Register<RemoveObject>("RemoveObject")
-        .Operation("RemoveObjectOnCollision",
-                   [](RemoveObject& r, const EventArgument&) {
-                       if (const Collision* c = ContactEvent::CurrentCollision()) r.RemoveObjectOnCollision(*c);
-                   })
-        .Operation("RemoveObjectOnTrigger", [](RemoveObject& r, const EventArgument&) {
-            if (Collider* c = ContactEvent::CurrentCollider()) r.RemoveObjectOnTrigger(*c);
-        });
+        .Operation("RemoveObjectOnCollision", &RemoveObject::RemoveObjectOnCollision)
+        .Operation("RemoveObjectOnTrigger", &RemoveObject::RemoveObjectOnTrigger);
     registry.Register<PunchObject>("PunchObject")
-        .Operation("PunchObjectOnCollision",
-                   [](PunchObject& p, const EventArgument&) {
-                       if (const Collision* c = ContactEvent::CurrentCollision()) p.PunchObjectOnCollision(*c);
-                   })
-        .Operation("PunchObjectOnTrigger", [](PunchObject& p, const EventArgument&) {
-            if (Collider* c = ContactEvent::CurrentCollider()) p.PunchObjectOnTrigger(*c);
-        });
+        .Operation("PunchObjectOnCollision", &PunchObject::PunchObjectOnCollision)
+        .Operation("PunchObjectOnTrigger", &PunchObject::PunchObjectOnTrigger);
     registry.Register<Explosion>("Explosion");
     registry.Register<Explosive>("Explosive").Operation("Explosion", &Explosive::Explosion);
     registry.Register<ExplosionTrigger>("ExplosionTrigger");

@@ -1,6 +1,7 @@
 #include "game/player/register_player_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/player/aim_marker.h"
 #include "game/player/arm_stretch.h"
 #include "game/player/grab_point.h"
 #include "game/player/grab_trigger.h"
@@ -24,9 +25,7 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
         .Operation("RecalculateGrabPointScale", &ThrowableObject::RecalculateGrabPointScale)
         .Operation("SetGrabbed", &ThrowableObject::SetGrabbed)
         .Operation("KillVelocity", &ThrowableObject::KillVelocity)
-        .Operation("ChangeThrowableLayer", [](ThrowableObject& t, const EventArgument& a) {
-            if (const int* layer = std::get_if<int>(&a)) t.ChangeThrowableLayer(*layer);
-        });
+        .Operation("ChangeThrowableLayer", &ThrowableObject::ChangeThrowableLayer);
     registry.Register<GrabPoint>("GrabPoint");
     registry.Register<GrabTrigger>("GrabTrigger").Operation("OnGrab", &GrabTrigger::OnGrab);
     registry.Register<ObjectDefinition>("ObjectDefinition");
@@ -37,4 +36,5 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
         .Operation("Release", &StickAndRelease::Release);
     registry.Register<RigidbodyEvent>("RigidbodyEvent");
     registry.Register<ArmStretch>("ArmStretch");
+    registry.Register<AimMarker>("AimMarker");
 }

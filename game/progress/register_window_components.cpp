@@ -15,9 +15,7 @@
 #include "game/progress/ui_select_hand_window.h"
 
 void RegisterWindowComponents(ComponentRegistry& registry) {
-    registry.Register<UiButton>("UiButton").Operation("SetActive", [](UiButton& b, const EventArgument& a) {
-        if (const bool* active = std::get_if<bool>(&a)) b.SetActive(*active);
-    });
+    registry.Register<UiButton>("UiButton").Operation("SetActive", &UiButton::SetActive);
     registry.Register<SelectHandWindow>("SelectHandWindow")
         .Operation("OnHandSelected", &SelectHandWindow::OnHandSelected);
     registry.Register<SelectHandItem>("SelectHandItem")

@@ -1,6 +1,7 @@
 #include "services/hypercasual/cpi_test_kit.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/fields.h"
 #include "engine/core/json_record.h"
@@ -102,7 +103,8 @@ void CpiTestKit::OnLevelEnd(bool justLooped) {
         analytics_->AddEvent(Analytics::EventType::LevelEnd,
                              {Analytics::Param("level_index", saveData_->levelIndex),
                               Analytics::Param("total_play_time", saveData_->totalPlayTime)});
-    saveData_->levelIndex += 1;
+    // The stored count comes from a file: it stays at its largest value instead of wrapping.
+    if (saveData_->levelIndex < std::numeric_limits<int32_t>::max()) saveData_->levelIndex += 1;
     Save();
 }
 

@@ -18,13 +18,8 @@ void RegisterServiceComponents(ComponentRegistry& registry) {
         .Operation("HideBanner", &SystemService::HideBanner)
         .Operation("LoadRewarded", &SystemService::LoadRewarded)
         .Operation("ClearShadowDistanceOverride", &SystemService::ClearShadowDistanceOverride)
-        .Operation("SetEnableFpsView",
-                   [](SystemService& s, const EventArgument& a) {
-                       if (const bool* on = std::get_if<bool>(&a)) s.SetEnableFpsView(*on);
-                   })
-        .Operation("SetEnableLevelMoveDebug", [](SystemService& s, const EventArgument& a) {
-            if (const bool* on = std::get_if<bool>(&a)) s.SetEnableLevelMoveDebug(*on);
-        });
+        .Operation("SetEnableFpsView", &SystemService::SetEnableFpsView)
+        .Operation("SetEnableLevelMoveDebug", &SystemService::SetEnableLevelMoveDebug);
     RegisterHyperCasualComponents(registry);
     Zenlo::RegisterZenloComponents(registry);
 }

@@ -38,6 +38,8 @@ TEST(CommandLine, RefusesNumbersThatAreNotFiniteOrOutOfRange) {
         {"--frame-time 1e9", "above 0 and up to 1"},
         {"--frame-time -1", "above 0 and up to 1"},
         {"--width 100000", "from 16 to 8192"},
+        {"--seed -1", "from 0 to 18446744073709551615"},
+        {"--seed 18446744073709551616", "from 0 to 18446744073709551615"},
         {"--display 100000x100000", "W and H from 16 to 8192"},
         {"--display 20000x40000", "W and H from 16 to 8192"},
         {"--display 540x960@nan", "dpi above 0"},

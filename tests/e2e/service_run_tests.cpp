@@ -8,16 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fling-e2e-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+#include "temp_dir.h"
 
+namespace {
 int RunFling(const std::string& arguments) {
     const std::string command = std::string(FLING_BINARY) + " --headless --assets " FLING_ASSET_DIR " " + arguments +
                                 " >/dev/null 2>&1";

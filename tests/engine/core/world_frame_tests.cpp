@@ -89,3 +89,36 @@ TEST(WorldFrame, TimeReadsScaledUnscaledAndClamped) {
     EXPECT_NEAR(Time::UnscaledSinceStart(), 2.1, 1e-9);
     EXPECT_EQ(Time::FrameCount(), 2);
 }
+
+// Each world owns its clock: a second world neither resets the first's time scale or fixed step,
+// nor sees its time, and each frame reads its own world's clock through Time.
+struct ClockReader : Component {
+    std::vector<float> deltas;
+    void Update() override { deltas.push_back(Time::DeltaTime()); }
+};
+
+TEST(WorldFrame, TwoWorldsRunSideBySideOnTheirOwnClocks) {
+    World slow;
+    Time::SetTimeScale(0.5f);
+    Time::SetFixedDeltaTime(0.01f);
+    auto* slowReader = slow.CreateNode("Reader")->AddComponent<ClockReader>();
+    World normal;  // now current: its clock starts fresh, the first keeps its settings
+    auto* normalReader = normal.CreateNode("Reader")->AddComponent<ClockReader>();
+    EXPECT_EQ(World::Current(), &normal);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(slow.Clock().timeScale, 0.5f);
+    EXPECT_FLOAT_EQ(slow.Clock().fixedDeltaTime, 0.01f);
+
+    for (int i = 0; i < 3; ++i) {
+        slow.Frame(0.1);
+        normal.Frame(0.1);
+    }
+    EXPECT_EQ(slowReader->deltas, std::vector<float>(3, 0.05f));
+    EXPECT_EQ(normalReader->deltas, std::vector<float>(3, 0.1f));
+    EXPECT_NEAR(slow.Clock().time, 0.15, 1e-6);
+    EXPECT_NEAR(normal.Clock().time, 0.3, 1e-6);
+    EXPECT_EQ(World::Current(), &normal) << "a frame hands the facades back to the world that had them";
+
+    World::SetCurrent(&slow);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 0.5f);
+}

@@ -114,6 +114,17 @@ TEST_F(TemplateTest, ReportsEachErrorWithFileJsonPathAndExpectation) {
          R"({"components": [{"type": "Mover", "onHit": [{"target": ".", "method": "SetActive", "argument": 1}]}]})",
          "Levels/Test.json: $.components[0].onHit[0].argument: expected true or false, the argument of "
          "SetActive"},
+        {"mistyped argument of a member function",
+         R"({"components": [{"type": "Mover", "onHit": [{"target": ".", "method": "Mover.SetSpeed", "argument": "fast"}]}]})",
+         "Levels/Test.json: $.components[0].onHit[0].argument: expected a number, the argument of "
+         "Mover.SetSpeed, found a string"},
+        {"mistyped argument of a lambda, found by method name alone",
+         R"({"components": [{"type": "Mover", "onHit": [{"target": ".", "method": "Rename", "argument": 5}]}]})",
+         "Levels/Test.json: $.components[0].onHit[0].argument: expected a string, the argument of Rename, "
+         "found an integer"},
+        {"argument to an operation that takes none",
+         R"({"components": [{"type": "Mover", "onHit": [{"target": ".", "method": "Mover.Bump", "argument": true}]}]})",
+         "Levels/Test.json: $.components[0].onHit[0].argument: expected no argument, Mover.Bump takes none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,6 +274,8 @@ TEST_F(TemplateTest, SceneEventsWiredInTheTemplateCallOperations) {
             {"target": "A", "method": "Mover.Bump"},
             {"target": "A", "method": "Mover.Add", "argument": 4},
             {"target": "B", "method": "SetActive", "argument": false},
+            {"target": "A", "method": "Mover.SetSpeed", "argument": 2},
+            {"target": "A", "method": "Rename", "argument": "renamed"},
             {"target": ".", "method": "Bump"}]}],
         "children": [{"name": "A", "components": [{"type": "Mover"}]}, {"name": "B"}]
     })",
@@ -276,6 +289,8 @@ TEST_F(TemplateTest, SceneEventsWiredInTheTemplateCallOperations) {
     root->GetComponent<Mover>()->onHit.Invoke();
     EXPECT_EQ(a->bumps, 1);
     EXPECT_EQ(a->count, 4);
+    EXPECT_EQ(a->speed, 2.0f);  // an integer argument reaches a float operation
+    EXPECT_EQ(a->label, "renamed");
     EXPECT_FALSE(root->Find("B")->ActiveSelf());
     EXPECT_EQ(root->GetComponent<Mover>()->bumps, 1);
     EXPECT_EQ(listened, 1);

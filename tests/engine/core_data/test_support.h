@@ -16,6 +16,7 @@
 #include "engine/core/scene_event.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
+#include "engine/platform/engine_state.h"
 
 enum class MoverKind { Walk, Fly, Swim };
 template <>
@@ -55,6 +56,7 @@ public:
     }
     void Awake() override { awakeSawTarget = target != nullptr; }
     void Bump() { ++bumps; }
+    void SetSpeed(float s) { speed = s; }
 };
 
 /// A second type, for references that must find a component of the right type.
@@ -68,6 +70,8 @@ inline void RegisterTestComponents() {
     auto& registry = ComponentRegistry::Get();
     registry.Register<Mover>("Mover")
         .Operation("Bump", &Mover::Bump)
+        .Operation("SetSpeed", &Mover::SetSpeed)
+        .Operation("Rename", [](Mover& m, const std::string& name) { m.label = name; })
         .Operation("Add", [](Mover& m, const EventArgument& a) { m.count += std::get<int>(a); });
     registry.Register<Marker>("Marker");
 }
@@ -93,8 +97,7 @@ protected:
     }
     void TearDown() override {
         Log::Unsubscribe(logId_);
-        Log::SetEcho(true);
-        Resources::Clear();
+        ResetEngineState();
         std::filesystem::remove_all(root_);
     }
 

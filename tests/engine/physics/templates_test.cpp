@@ -56,4 +56,30 @@ TEST_F(PhysicsTest, TemplateBuildsBodiesCollidersAndJoints) {
     EXPECT_NE(bad.find("size"), std::string::npos) << bad;
 }
 
+TEST_F(PhysicsTest, ValuesOutsideAFieldsRangeFailTheLoadAndTheSetterRefusesThem) {
+    RegisterPhysicsComponents(ComponentRegistry::Get());
+    struct Case {
+        const char* component;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"type": "Rigidbody", "mass": 0})", "$.components[0].mass: expected > 0, found 0"},
+        {R"({"type": "Rigidbody", "drag": -0.5})", "$.components[0].drag: expected >= 0, found -0.5"},
+        {R"({"type": "Rigidbody", "solverIterations": 0})", "$.components[0].solverIterations: expected >= 1, found 0"},
+        {R"({"type": "CapsuleCollider", "direction": 3})", "$.components[0].direction: expected 0 to 2, found 3"},
+        {R"({"type": "SphereCollider", "radius": -1})", "$.components[0].radius: expected >= 0, found -1"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Template::Parse(std::string(R"({"components": [)") + c.component + "]}", "Bad.json", &error));
+        EXPECT_NE(error.find(std::string("Bad.json: ") + c.message), std::string::npos) << error;
+    }
+
+    Rigidbody* rb = Body(Box({0, 1, 0}));
+    rb->SetMass(3);
+    rb->SetMass(0);
+    rb->SetMass(-2);
+    EXPECT_FLOAT_EQ(rb->Mass(), 3);
+}
+
 }  // namespace

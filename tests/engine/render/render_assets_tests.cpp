@@ -13,6 +13,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
+#include "engine/platform/engine_state.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -43,8 +44,7 @@ protected:
     }
     void TearDown() override {
         Log::Unsubscribe(logId);
-        Log::SetEcho(true);
-        Resources::Clear();
+        ResetEngineState();
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& path, const std::string& text) {

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
+#include "engine/platform/engine_state.h"
 #include "foundation/sound/sound_manager.h"
 
 class SoundFixture : public ::testing::Test {
@@ -42,8 +43,7 @@ protected:
     }
     void TearDown() override {
         Log::Unsubscribe(logId);
-        Log::SetEcho(true);
-        Resources::Clear();
+        ResetEngineState();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

@@ -9,6 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/engine_state.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/camera.h"
 #include "game/enemies/enemy.h"
@@ -50,8 +51,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Time::SetTimeScale(1);
-        Log::SetEditor(false);
+        ResetEngineState();
         PointerInput::Clear();
     }
     Enemy* AddEnemyPrefab(const char* name) {

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/engine_state.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/camera.h"
 #include "game/enemies/enemy.h"
@@ -55,8 +56,7 @@ protected:
         Main::levelTableOverride.clear();
         Physics::ResetLayerCollisionMatrix();
         PointerInput::Clear();
-        Resources::Clear();
-        Time::SetTimeScale(1);
+        ResetEngineState();
     }
     void Frame() { world->Frame(1.0 / 60.0); }
     void Frames(int n) {

@@ -23,6 +23,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/platform/engine_state.h"
 #include "engine/render/camera.h"
 #include "engine/render/skinned_renderer.h"
 #include "game/enemies/enemy.h"
@@ -77,8 +78,7 @@ protected:
     void TearDown() override {
         world.reset();
         Physics::ResetLayerCollisionMatrix();
-        Resources::Clear();
-        Time::SetTimeScale(1);
+        ResetEngineState();
         AbTests::NormalEnemyInteraction.clear();
     }
 

@@ -21,6 +21,7 @@
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/engine_state.h"
 #include "engine/ui/text.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
@@ -38,7 +39,6 @@ protected:
     void SetUp() override {
         assets = data.path / "assets";
         std::filesystem::create_directories(assets);
-        previousRoot = Resources::Root();
         Resources::SetRoot(assets.string());
         Resources::Clear();
         RegisterCoreAssetLoaders();
@@ -48,10 +48,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        Resources::Clear();
-        Resources::SetRoot(previousRoot);
-        Log::SetEditor(false);
-        Time::SetTimeScale(1);
+        ResetEngineState();
     }
 
     void WriteAsset(const std::string& relative, const std::string& text) const {
@@ -124,7 +121,6 @@ protected:
     TempDataDir data;
     LogCapture log;
     std::filesystem::path assets;
-    std::string previousRoot;
     std::unique_ptr<World> world;
     Main* main = nullptr;
     std::vector<LevelReport> started;

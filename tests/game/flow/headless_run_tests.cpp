@@ -50,3 +50,12 @@ TEST(HeadlessRun, PlaysTheLevelTableAndKeepsTheProgress) {
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again[0].rfind("level " + std::to_string(lastEnded + 1) + " start", 0), 0u) << again[0];
 }
+
+TEST(HeadlessRun, ALevelGivenAsTheScenePlaysInsideTheMainScene) {
+    TempDataDir data;
+    std::vector<std::string> lines = RunFling("--scene Levels/Level03 --seconds 6 --autoplay --seed 2 --assets " FLING_ASSET_DIR
+                                              " --data-dir " + data.path.string());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "level 0 start Level03 t=0.017");
+    EXPECT_EQ(lines[1].rfind("level 0 end Level03 Completed kills=3", 0), 0u) << lines[1];
+}

@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/display.h"
+#include "engine/platform/engine_state.h"
 #include "engine/platform/haptics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/pointer_event_data.h"
@@ -38,7 +39,6 @@ protected:
     static constexpr double kStep = 0.02;
 
     void SetUp() override {
-        previousRoot_ = Resources::Root();
         Resources::SetRoot(FLING_ASSET_DIR);
         Resources::AddRoot(FLING_TEST_ASSET_DIR);
         Resources::Clear();
@@ -66,10 +66,7 @@ protected:
         Main::user.reset();
         Main::game.reset();
         world.reset();
-        Resources::Clear();
-        Resources::SetRoot(previousRoot_);
-        Display::Reset();
-        Time::SetTimeScale(1);
+        ResetEngineState();
         AbTests::PullbackSpeed = 0.2f;
         AbTests::CrosshairEnabled = true;
     }
@@ -126,7 +123,4 @@ protected:
     InputManager* input = nullptr;
     EffectManager* effect = nullptr;
     Level* level = nullptr;
-
-private:
-    std::string previousRoot_;
 };

@@ -52,6 +52,14 @@ TEST_F(CpiTestKitTest, StartsOnItsFirstFrameCountsPlayTimeAndReportsLevels) {
     EXPECT_EQ(levelEnd.parameters[0].longValue, 1);
 }
 
+TEST_F(CpiTestKitTest, TheStoredLevelCountStaysAtItsLargestValue) {
+    Prefs::SetString(CpiTestKit::SaveDataKey, R"({"totalPlayTime":5.0,"levelIndex":2147483647})");
+    CpiTestKit* kit = MakeKit();
+    kit->ManualStart();
+    kit->OnLevelEnd(false);
+    EXPECT_EQ(kit->Record()->levelIndex, 2147483647);
+}
+
 TEST_F(CpiTestKitTest, ARunKilledBeforeItsFirstOpenWasOutReportsItAtTheNextStart) {
     MakeKit()->ManualStart();  // the record is saved; no gateway takes the events
     world = std::make_unique<World>();  // killed: a new process over the same store

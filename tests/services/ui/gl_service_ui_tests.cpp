@@ -15,6 +15,7 @@
 #include "engine/core/template.h"
 #include "engine/core/world.h"
 #include "engine/platform/display.h"
+#include "engine/platform/engine_state.h"
 #include "engine/platform/main_thread_queue.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/render_quality.h"
@@ -62,8 +63,7 @@ protected:
     }
     void TearDown() override {
         if (!service) return;
-        Resources::Clear();
-        Display::Reset();
+        ResetEngineState();
         RenderQuality::SetCurrent(nullptr);
         ServiceTestWorld::TearDown();
     }
@@ -114,10 +114,10 @@ TEST_F(ServiceUiPictures, DebugMenuAndFrameRateOverlay) {
         service->SetEnableFpsView(true);
     });
     ASSERT_FALSE(rgba.empty());
-    // The overlay's glyphs are green on its dark background at the top left.
+    // The overlay's glyphs are green on its dark background at the bottom right, clear of the menu.
     int green = 0;
-    for (int y = 80; y < 196; ++y)
-        for (int x = 12; x < 172; ++x) {
+    for (int y = 769; y < 885; ++y)
+        for (int x = 368; x < 528; ++x) {
             const Vec3 c = At(rgba, {float(x), float(y)});
             if (c.y > 0.6f && c.x < 0.6f) ++green;
         }

@@ -10,6 +10,7 @@
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/template.h"
 #include "engine/platform/display.h"
+#include "engine/platform/engine_state.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/render_registration.h"
 #include "engine/ui/button.h"
@@ -63,8 +64,7 @@ protected:
         events->AddComponent<StandaloneInputModule>();
     }
     void TearDown() override {
-        Resources::Clear();
-        Display::Reset();
+        ResetEngineState();
         ServiceTestWorld::TearDown();
     }
 
