@@ -5,14 +5,15 @@
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/core/template.h"
 #include "engine/core/routine.h"
-#include "engine/tween/animation_curve.h"
 #include "engine/core/scene_event.h"
+#include "engine/core/template.h"
 #include "engine/math/math.h"
+#include "engine/tween/animation_curve.h"
 #include "game/enemies/enemy.h"
 
 class EnemyParent;
+class ParticleSystem;
 
 class KillOnTrigger : public Component {
 public:
@@ -107,8 +108,6 @@ public:
 private:
     bool moving_ = false;
 };
-
-class ParticleSystem;
 
 /// Keeps a centre enemy alive: a new one `spawnDelay` s after each death, until the core dies.
 class RespawningCore : public Component {
