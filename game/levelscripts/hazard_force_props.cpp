@@ -197,15 +197,22 @@ void HoverRotator::Fields(FieldVisitor& v) {
 
 void HoverRotator::Implementation() {
     const Vec3 push = glm::length(addForceDirection) > 0 ? glm::normalize(addForceDirection) * addForce : Vec3(0.0f);
+    std::erase_if(resting_, [](auto& r) { return !r; });
     for (auto& body : influencedRigidbodySet) {
         if (!body) continue;
         body->SetAngularVelocity(angularVelocity);
         const float vy = body->Velocity().y;
-        const bool wasPushing = pushing_;
-        if (vy > velocityUpYTargetSpeed) pushing_ = false;
-        else if (vy < velocityDownYTargetSpeed) pushing_ = true;
-        if (pushing_ != wasPushing && isStopImmediately) body->SetVelocity(Vec3(0.0f));
-        if (pushing_) {
+        auto rest = std::find_if(resting_.begin(), resting_.end(), [&body](auto& r) { return r.Get() == body.Get(); });
+        const bool wasPushing = rest == resting_.end();
+        bool pushing = wasPushing;
+        if (vy > velocityUpYTargetSpeed) pushing = false;
+        else if (vy < velocityDownYTargetSpeed) pushing = true;
+        if (pushing != wasPushing) {
+            if (pushing) resting_.erase(rest);
+            else resting_.emplace_back(body.Get());
+            if (isStopImmediately) body->SetVelocity(Vec3(0.0f));
+        }
+        if (pushing) {
             if (isRelative) body->AddRelativeForce(push, ForceMode::Acceleration);
             else body->AddForce(push, ForceMode::Acceleration);
         }

@@ -143,7 +143,8 @@ protected:
     void Implementation() override;
 
 private:
-    bool pushing_ = true;
+    /// Bodies of the set not pushing now; every other one pushes.
+    std::vector<Ref<Rigidbody>> resting_;
 };
 
 class CraneBall : public Component {

@@ -184,3 +184,26 @@ TEST_F(EnemyAndHazardScripts, FloorMoveStopsPushingAtTheTargetSpeed) {
     Steps(5);
     EXPECT_FLOAT_EQ(crate->Velocity().x, 0.0f) << "a body that left is not pushed";
 }
+
+TEST_F(EnemyAndHazardScripts, HoverRotatorKeepsTheVerticalSpeedBetweenItsTwoTargets) {
+    HoverRotator* hover = world->CreateNode("Hover")->AddComponent<HoverRotator>();
+    hover->velocityUpYTargetSpeed = 0.5f;
+    hover->velocityDownYTargetSpeed = -0.5f;
+    hover->addForce = 20;
+    hover->angularVelocity = Vec3(0, 3, 0);
+    Rigidbody* crate = FloatingBall(*world, Vec3(0, 2, 0), true);
+    crate->SetMaxAngularVelocity(10);
+    hover->RegisterRigidbody(crate);
+    // Per step the speed changes by at most (20 - 9.81) * 0.02 up or 9.81 * 0.02 down.
+    float lowest = 0, highest = 0;
+    for (int i = 0; i < 200; ++i) {
+        Steps(1);
+        lowest = std::min(lowest, crate->Velocity().y);
+        highest = std::max(highest, crate->Velocity().y);
+    }
+    EXPECT_GT(highest, 0.5f);
+    EXPECT_LT(highest, 0.5f + 0.25f);
+    EXPECT_LT(lowest, -0.5f);
+    EXPECT_GT(lowest, -0.5f - 0.25f);
+    EXPECT_NEAR(crate->AngularVelocity().y, 3.0f, 0.01f);
+}
