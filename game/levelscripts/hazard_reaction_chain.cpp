@@ -25,13 +25,11 @@ void ReactionObject::Fields(FieldVisitor& v) {
     v("duration", duration);
 }
 
-void ReactionObject::OnDestroy() { pending_.Kill(); }
-
 void ReactionObject::Reaction() {
     if (isExecuted) return;
     isExecuted = true;
     // A tween rather than a routine: the reaction may have to switch on its own inactive node.
-    pending_ = Tween::DelayedCall(duration, [this] { OnComplete(); }).SetOwner(this);
+    Tween::DelayedCall(duration, [this] { OnComplete(); }).SetOwner(this);
 }
 
 void ReactionActive::Fields(FieldVisitor& v) {

@@ -24,15 +24,11 @@ RigidbodyConstraints WithoutPositionFreeze(RigidbodyConstraints constraints, boo
 class ReactionObject : public Component {
 public:
     void Fields(FieldVisitor& v) override;
-    void OnDestroy() override;
     virtual void Reaction();
     virtual void OnComplete() {}
 
     bool isExecuted = false;
     float duration = 0.3f;
-
-private:
-    Tween pending_;
 };
 
 /// Shows or hides its own node when complete.
