@@ -21,7 +21,8 @@
 TEST(BotWindow, PlaysLevelOneAndPicturesAimCatchThrowAndCompletion) {
     std::string reason;
     if (!CanOpenWindow(&reason)) GTEST_SKIP() << "no display: " << reason;
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("fling_bot_window_" + std::to_string(::getpid()));
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("fling_bot_window_" + std::to_string(::getpid()));
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out / "data");
 

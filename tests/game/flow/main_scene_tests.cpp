@@ -9,19 +9,19 @@
 #include "engine/core/component_registry.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/pointer_input.h"
-#include "engine/core/routine_scheduler.h"
 #include "foundation/sound/sound_manager.h"
 #include "game/flow/main.h"
 #include "game/register_game_components.h"
 #include "services/hypercasual/ad_service.h"
 #include "services/hypercasual/system_service.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 class MainScene : public ::testing::Test {
 protected:

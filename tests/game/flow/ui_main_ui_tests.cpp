@@ -28,8 +28,8 @@
 #include "game/progress/user_data.h"
 #include "game/register_game_components.h"
 #include "services/hypercasual/level_complete.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 namespace {
 class UiTest : public ::testing::Test {

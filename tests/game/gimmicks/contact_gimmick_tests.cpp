@@ -73,7 +73,8 @@ TEST_F(ContactGimmicks, ObjectOfTwoCollidersEntersOnceAndAgainOnlyAfterLeavingWh
 
 TEST_F(ContactGimmicks, HardCollisionMustExceedTheMinimumSpeed) {
     using TP = CommonGimmick::TriggerPoint;
-    CommonGimmick* gimmick = Gimmick(static_cast<TP>(int(TP::CollisionEnter) | int(TP::CollisionEnterOverSpeed)));
+    CommonGimmick* gimmick =
+        Gimmick(static_cast<TP>(int(TP::CollisionEnter) | int(TP::CollisionEnterOverSpeed)));
     gimmick->onCollisionLayerMask = gimmick->onCollisionOverSpeedLayerMask = -1;
     int touches = 0, hard = 0;
     gimmick->onCollisionEnter.AddListener([&] { ++touches; });
