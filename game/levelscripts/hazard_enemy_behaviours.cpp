@@ -6,18 +6,18 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_override_controller.h"
-#include "engine/core/random.h"
-#include "engine/core/resources.h"
-#include "engine/render/camera.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
 #include "game/enemies/enemy.h"
@@ -26,7 +26,9 @@
 #include "game/levelscripts/hazard_reaction_chain.h"
 
 namespace {
-bool TouchedByHand(const Collision& collision) { return collision.node && collision.node->Name() == "Hand"; }
+bool TouchedByHand(const Collision& collision) {
+    return collision.node && collision.node->Name() == "Hand";
+}
 
 template <class Action>
 void ForMarkedLivingEnemies(EnemyParent* parent, const std::string& mark, Action action) {
@@ -179,7 +181,9 @@ void AngerEnemy::Fields(FieldVisitor& v) {
     v("headCostumeRedEyeBase", headCostumeRedEyeBase);
 }
 
-bool AngerEnemy::isKilled() const { return enemy && enemy->killed; }
+bool AngerEnemy::isKilled() const {
+    return enemy && enemy->killed;
+}
 
 void AngerEnemy::GetAngry() {
     if (!enemy || enemy->killed || enemy->isGrabbed) return;
@@ -212,9 +216,13 @@ void Charge::Fields(FieldVisitor& v) {
     v("onEndCharge", onEndCharge);
 }
 
-void Charge::Awake() { enemy_ = GetComponent<Enemy>(); }
+void Charge::Awake() {
+    enemy_ = GetComponent<Enemy>();
+}
 
-void Charge::Start() { wait_ = StartRoutine(CoWaitForDeath()); }
+void Charge::Start() {
+    wait_ = StartRoutine(CoWaitForDeath());
+}
 
 Routine Charge::CoWaitForDeath() {
     co_yield WaitUntil{[this] { return !enemy_ || enemy_->killed; }};
@@ -248,7 +256,9 @@ void GokiEvent::Death() {
     if (Animator* animator = GetComponent<Animator>()) animator->SetTrigger("dead");
 }
 
-void GokiEvent::Lost() { world().Destroy(node()); }
+void GokiEvent::Lost() {
+    world().Destroy(node());
+}
 
 void HotAirBalloonBird::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -298,7 +308,9 @@ void Chira::Awake() {
     if (head) restRotation_ = head->LocalRotation();
 }
 
-void Chira::Start() { StartRoutine(CoGlance()); }
+void Chira::Start() {
+    StartRoutine(CoGlance());
+}
 
 Routine Chira::CoGlance() {
     const float interval = Random::Range(0.5f, 1.5f);
@@ -372,7 +384,9 @@ void Hen::Fields(FieldVisitor& v) {
     v("speed", speed);
 }
 
-void Hen::Awake() { centre_ = node()->Position(); }
+void Hen::Awake() {
+    centre_ = node()->Position();
+}
 
 void Hen::FixedUpdate() {
     if (grabbed_) return;

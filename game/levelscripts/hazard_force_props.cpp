@@ -5,10 +5,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/fields.h"
-#include "engine/core/log.h"
 #include "engine/core/layers.h"
-#include "engine/core/time.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
@@ -67,7 +67,8 @@ void FloorMove::Start() {
 
 void FloorMove::OnCollisionEnter(const Collision& collision) {
     Rigidbody* body = collision.rigidbody;
-    if (!body || std::any_of(bodies_.begin(), bodies_.end(), [body](auto& b) { return b.Get() == body; })) return;
+    if (!body || std::any_of(bodies_.begin(), bodies_.end(), [body](auto& b) { return b.Get() == body; }))
+        return;
     bodies_.emplace_back(body);
 }
 
@@ -99,7 +100,8 @@ void UpdraftFountain::Fields(FieldVisitor& v) {
 }
 
 void UpdraftFountain::OnTriggerStay(Collider& other) {
-    if (Rigidbody* body = other.AttachedRigidbody()) body->AddForce(Vec3(0, power, 0), ForceMode::Acceleration);
+    if (Rigidbody* body = other.AttachedRigidbody())
+        body->AddForce(Vec3(0, power, 0), ForceMode::Acceleration);
 }
 
 void Launcher::Fields(FieldVisitor& v) {
@@ -108,7 +110,9 @@ void Launcher::Fields(FieldVisitor& v) {
     v("initialLaunchPower", initialLaunchPower);
 }
 
-void Launcher::Awake() { body_ = GetComponent<Rigidbody>(); }
+void Launcher::Awake() {
+    body_ = GetComponent<Rigidbody>();
+}
 
 void Launcher::Start() {
     if (startLaunch) Launch(initialLaunchPower);
@@ -196,25 +200,33 @@ void HoverRotator::Fields(FieldVisitor& v) {
 }
 
 void HoverRotator::Implementation() {
-    const Vec3 push = glm::length(addForceDirection) > 0 ? glm::normalize(addForceDirection) * addForce : Vec3(0.0f);
+    const Vec3 push =
+        glm::length(addForceDirection) > 0 ? glm::normalize(addForceDirection) * addForce : Vec3(0.0f);
     std::erase_if(resting_, [](auto& r) { return !r; });
     for (auto& body : influencedRigidbodySet) {
         if (!body) continue;
         body->SetAngularVelocity(angularVelocity);
         const float vy = body->Velocity().y;
-        auto rest = std::find_if(resting_.begin(), resting_.end(), [&body](auto& r) { return r.Get() == body.Get(); });
+        auto rest = std::find_if(resting_.begin(), resting_.end(),
+                                 [&body](auto& r) { return r.Get() == body.Get(); });
         const bool wasPushing = rest == resting_.end();
         bool pushing = wasPushing;
-        if (vy > velocityUpYTargetSpeed) pushing = false;
-        else if (vy < velocityDownYTargetSpeed) pushing = true;
+        if (vy > velocityUpYTargetSpeed)
+            pushing = false;
+        else if (vy < velocityDownYTargetSpeed)
+            pushing = true;
         if (pushing != wasPushing) {
-            if (pushing) resting_.erase(rest);
-            else resting_.emplace_back(body.Get());
+            if (pushing)
+                resting_.erase(rest);
+            else
+                resting_.emplace_back(body.Get());
             if (isStopImmediately) body->SetVelocity(Vec3(0.0f));
         }
         if (pushing) {
-            if (isRelative) body->AddRelativeForce(push, ForceMode::Acceleration);
-            else body->AddForce(push, ForceMode::Acceleration);
+            if (isRelative)
+                body->AddRelativeForce(push, ForceMode::Acceleration);
+            else
+                body->AddForce(push, ForceMode::Acceleration);
         }
         if (isPullToCenter) {
             body->SetVelocity(Vec3(0, body->Velocity().y, 0));
@@ -245,7 +257,9 @@ void TennisRacket::Fields(FieldVisitor& v) {
     v("force", force);
 }
 
-void TennisRacket::LateUpdate() { node()->SetLocalPose(Vec3(0, 0.461f, 0), glm::identity<Quat>()); }
+void TennisRacket::LateUpdate() {
+    node()->SetLocalPose(Vec3(0, 0.461f, 0), glm::identity<Quat>());
+}
 
 void TennisRacket::OnCollisionEnter(const Collision& collision) {
     Rigidbody* other = collision.rigidbody;
@@ -261,7 +275,9 @@ void Pipe::Fields(FieldVisitor& v) {
     v("audioSource", audioSource);
 }
 
-void Pipe::Start() { StartRoutine(CoPuff()); }
+void Pipe::Start() {
+    StartRoutine(CoPuff());
+}
 
 Routine Pipe::CoPuff() {
     while (true) {
@@ -319,7 +335,9 @@ void GimicEvents::FixedUpdate() {
     if (pushing_ && body_) body_->AddForce(force);
 }
 
-void CarMove::StartCar() { started_ = true; }
+void CarMove::StartCar() {
+    started_ = true;
+}
 
 void CarMove::FixedUpdate() {
     if (!started_) return;

@@ -3,19 +3,19 @@
 #include <algorithm>
 
 #include "engine/core/fields.h"
-#include "engine/core/random.h"
-#include "engine/core/world.h"
 #include "engine/core/layers.h"
 #include "engine/core/node.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
+#include "engine/tween/tween.h"
 #include "game/enemies/enemy_parent.h"
 #include "game/flow/level.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/tween/tween.h"
 
 void KillOnTrigger::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -27,7 +27,9 @@ void KillOnTrigger::Fields(FieldVisitor& v) {
     v("beforeKill", beforeKill);
 }
 
-void KillOnTrigger::Update() { coolDownLeft_ = std::max(0.0f, coolDownLeft_ - Time::DeltaTime()); }
+void KillOnTrigger::Update() {
+    coolDownLeft_ = std::max(0.0f, coolDownLeft_ - Time::DeltaTime());
+}
 
 void KillOnTrigger::OnTriggerEnter(Collider& other) {
     Enemy* enemy = other.node()->GetComponentInParent<Enemy>();
@@ -90,7 +92,8 @@ void MeatGrinder::FixedUpdate() {
 }
 
 void MeatGrinder::OnCollisionEnter(const Collision& collision) {
-    if (Enemy* enemy = collision.node ? collision.node->GetComponentInParent<Enemy>() : nullptr) enemy->KillVelocity();
+    if (Enemy* enemy = collision.node ? collision.node->GetComponentInParent<Enemy>() : nullptr)
+        enemy->KillVelocity();
 }
 
 void HotAirBalloon::Fields(FieldVisitor& v) {
@@ -122,7 +125,8 @@ void CookieDuplicate::Duplicate() {
     copy->SetLocalPosition(position);
     copy->SetLocalScale(scale);
     copy->SetActive(true);
-    if (Rigidbody* body = copy->GetComponent<Rigidbody>()) body->SetMass(std::max(1e-3f, scale.x * scale.y * scale.z));
+    if (Rigidbody* body = copy->GetComponent<Rigidbody>())
+        body->SetMass(std::max(1e-3f, scale.x * scale.y * scale.z));
     if (deathCookie) copy->AddComponent<KillObject>();
 }
 
@@ -139,7 +143,9 @@ void CarTrunkRoom::Fields(FieldVisitor& v) {
 
 void CarTrunkRoom::Update() {
     if (!carCollider) return;
-    if (!moving_) moving_ = !Physics::OverlapSphere(carCollider->Position(), radius, static_cast<uint32_t>(targetMask)).empty();
+    if (!moving_)
+        moving_ = !Physics::OverlapSphere(carCollider->Position(), radius, static_cast<uint32_t>(targetMask))
+                       .empty();
     if (!moving_) return;
     if (Rigidbody* body = carCollider->GetComponentInParent<Rigidbody>())
         body->AddForce(direction * speed * Time::DeltaTime(), ForceMode::Impulse);
@@ -162,7 +168,9 @@ void RespawningCore::Fields(FieldVisitor& v) {
     v("spawnEffect2", spawnEffect2);
 }
 
-void RespawningCore::Start() { Spawn(); }
+void RespawningCore::Start() {
+    Spawn();
+}
 
 void RespawningCore::Spawn() {
     if (stopped_ || !centerBitPrefab || !enemyParent || !enemyParent->level) return;

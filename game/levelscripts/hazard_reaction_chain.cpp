@@ -37,7 +37,9 @@ void ReactionActive::Fields(FieldVisitor& v) {
     v("active", active);
 }
 
-void ReactionActive::OnComplete() { node()->SetActive(active); }
+void ReactionActive::OnComplete() {
+    node()->SetActive(active);
+}
 
 void ReactionConstraintsUnlocker::Fields(FieldVisitor& v) {
     ReactionObject::Fields(v);
@@ -60,7 +62,9 @@ void ReactionAnimator::OnComplete() {
     if (Animator* animator = GetComponent<Animator>(); animator && stopAnimator) animator->speed = 0;
 }
 
-void ReactionExplode::OnComplete() { Fracture::Shatter(*node()); }
+void ReactionExplode::OnComplete() {
+    Fracture::Shatter(*node());
+}
 
 void ReactionMaterials::Fields(FieldVisitor& v) {
     ReactionObject::Fields(v);
@@ -117,7 +121,8 @@ void ReactionEnemy::Reaction() {
     if (!enemy || isExecuted) return;
     ReactionObject::Reaction();
     if (changePosition) Tween::LocalMove(enemy->node(), position, duration);
-    if (changeRotation && enemy->rigidBody) Tween::Rotate(enemy->rigidBody.Get(), rotationEulerAngles, duration);
+    if (changeRotation && enemy->rigidBody)
+        Tween::Rotate(enemy->rigidBody.Get(), rotationEulerAngles, duration);
 }
 
 void ReactionEnemy::OnComplete() {

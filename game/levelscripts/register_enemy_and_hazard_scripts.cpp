@@ -38,14 +38,18 @@ void RegisterEnemyAndHazardScripts(ComponentRegistry& registry) {
     registry.Register<AngerStage>("AngerStage").Operation("AngerAll", &AngerStage::AngerAll);
     registry.Register<Charge>("Charge").Operation("OnEndCharge", &Charge::OnEndCharge);
     registry.Register<Shield>("Shield");
-    registry.Register<GokiEvent>("GokiEvent").Operation("Death", &GokiEvent::Death).Operation("Lost", &GokiEvent::Lost);
-    registry.Register<HotAirBalloonBird>("HotAirBalloonBird").Operation("SetDead", &HotAirBalloonBird::SetDead);
+    registry.Register<GokiEvent>("GokiEvent")
+        .Operation("Death", &GokiEvent::Death)
+        .Operation("Lost", &GokiEvent::Lost);
+    registry.Register<HotAirBalloonBird>("HotAirBalloonBird")
+        .Operation("SetDead", &HotAirBalloonBird::SetDead);
 
     // Kill devices.
     registry.Register<KillOnTrigger>("KillOnTrigger");
     registry.Register<KillObject>("KillObject");
     registry.Register<CarTrunkRoom>("CarTrunkRoom");
-    registry.Register<RespawningCore>("RespawningCore").Operation("OnCoreDeath", &RespawningCore::OnCoreDeath);
+    registry.Register<RespawningCore>("RespawningCore")
+        .Operation("OnCoreDeath", &RespawningCore::OnCoreDeath);
     registry.Register<Trolley>("Trolley").Operation("MoveTrolley", &Trolley::MoveTrolley);
     registry.Register<MeatGrinder>("MeatGrinder");
     registry.Register<HotAirBalloon>("HotAirBalloon").Operation("Explode", &HotAirBalloon::Explode);

@@ -126,7 +126,8 @@ TEST_F(EnemyAndHazardScripts, GroupUnlockFreesEveryBodyBelowThenRunsItsReactions
     }
     bodies[1]->node()->SetActive(false);
     GroupConstraintsObject* unlock = group->AddComponent<GroupConstraintsObject>();
-    ReactionConstraintsUnlocker* reaction = world->CreateNode("Lid")->AddComponent<ReactionConstraintsUnlocker>();
+    ReactionConstraintsUnlocker* reaction =
+        world->CreateNode("Lid")->AddComponent<ReactionConstraintsUnlocker>();
     Rigidbody* lid = reaction->node()->AddComponent<Rigidbody>();
     lid->SetConstraints(RigidbodyConstraints::FreezeAll);
     reaction->y = true;
@@ -135,7 +136,9 @@ TEST_F(EnemyAndHazardScripts, GroupUnlockFreesEveryBodyBelowThenRunsItsReactions
     unlock->UnlockConstraints();
     for (Rigidbody* body : bodies) EXPECT_EQ(body->Constraints(), RigidbodyConstraints::None);
     Steps(20);
-    EXPECT_EQ(lid->Constraints(), static_cast<RigidbodyConstraints>(int(RigidbodyConstraints::FreezeAll) & ~int(RigidbodyConstraints::FreezePositionY)));
+    EXPECT_EQ(lid->Constraints(),
+              static_cast<RigidbodyConstraints>(int(RigidbodyConstraints::FreezeAll) &
+                                                ~int(RigidbodyConstraints::FreezePositionY)));
 }
 
 TEST_F(EnemyAndHazardScripts, RespawningCoreReplacesItsDeadEnemyUntilTheCoreDies) {
