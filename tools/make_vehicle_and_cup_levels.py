@@ -28,7 +28,7 @@ MATERIALS = {
     "TrainRail": "#6E6259",
     "Skewer": "#C8C2B8",
     "PartyHat": "#F2C12E",
-    "Flag": "#E84A8A",
+    "VictoryFlag": "#E84A8A",
     "FlagPole": "#D9D9D9",
     "Cup": "#F0504F",
     "CupBoard": "#B48A5A",
@@ -157,7 +157,7 @@ def party_hat(name, x, y, z):
                            {"type": "CommonGimmick", "triggerPoint": 4, "onCollisionLayerMask": RAGDOLL_LAYERS,
                             "onCollisionTypeMask": 15, "onCollisionEnter": [call(name, "StickAndFix.StickTo")]}],
             "children": [visual("Cone", [0, 0, 0], [0.3, 0.22, 0.3], "PartyHat", "Cylinder"),
-                         visual("Tip", [0, 0.25, 0], [0.1, 0.1, 0.1], "Flag", "Sphere")]}
+                         visual("Tip", [0, 0.25, 0], [0.1, 0.1, 0.1], "VictoryFlag", "Sphere")]}
 
 
 def head_anchor(node):
@@ -268,14 +268,14 @@ def levels():
 
     flag = {"name": "Flag", "position": [0, -1.8, 15.0],
             "children": [box("Pole", [0, 1.2, 0], [0.1, 2.4, 0.1], "FlagPole"),
-                         box("Cloth", [0.45, 2.1, 0], [0.8, 0.5, 0.04], "Flag")]}
+                         box("Cloth", [0.45, 2.1, 0], [0.8, 0.5, 0.04], "VictoryFlag")]}
     goal = {"name": "FlagGoal", "position": [0, 1.2, 15.0],
             "components": [{"type": "MeshFilter", "primitive": "Sphere"},
-                           {"type": "MeshRenderer", "materials": [material("Flag")]}, {"type": "HydeRender"}],
+                           {"type": "MeshRenderer", "materials": [material("VictoryFlag")]}, {"type": "HydeRender"}],
             "scale": [0.2, 0.2, 0.2]}
     note = {"name": "EditorNote", "position": [0, 3, 15],
             "components": [{"type": "HydeEditor", "set": False}],
-            "children": [box("Marker", [0, 0, 0], [0.3, 0.3, 0.3], "Flag")]}
+            "children": [box("Marker", [0, 0, 0], [0.3, 0.3, 0.3], "VictoryFlag")]}
     L["Level73"] = stage("Level73", [enemy("Stair1", -1.8, 9.0, y=0.4, animation="Idle"),
                                      enemy("Stair2", 0, 11.0, y=0.8, animation="Wave"),
                                      enemy("Stair3", 1.8, 13.0, y=1.2, animation="Cheer")],
