@@ -18,7 +18,9 @@ Ref<Mogura2Manager> instance;
 constexpr float kArrived = 0.001f;
 }  // namespace
 
-Mogura2Manager* Mogura2Manager::Instance() { return instance.Get(); }
+Mogura2Manager* Mogura2Manager::Instance() {
+    return instance.Get();
+}
 
 void Mogura2Manager::Awake() {
     if (instance && instance.Get() != this) {
@@ -107,7 +109,9 @@ Routine Mogura2::CoMole() {
     GiveBackHole();
 }
 
-void Mogura2::OnDestroy() { GiveBackHole(); }
+void Mogura2::OnDestroy() {
+    GiveBackHole();
+}
 
 void Mogura2::Fields(FieldVisitor& v) {
     Component::Fields(v);

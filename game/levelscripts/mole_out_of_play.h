@@ -3,4 +3,6 @@
 // the hand or drag its ragdoll.
 #include "game/enemies/enemy.h"
 
-inline bool MoleOutOfPlay(const Enemy* enemy) { return enemy && (enemy->killed || enemy->isGrabbed); }
+inline bool MoleOutOfPlay(const Enemy* enemy) {
+    return enemy && (enemy->killed || enemy->isGrabbed);
+}

@@ -103,7 +103,9 @@ void Mogura::OnKilled() {
     if (Animator* animator = GetComponent<Animator>()) animator->speed = 0;
 }
 
-void Mogura::OnDestroy() { cycle.Kill(); }
+void Mogura::OnDestroy() {
+    cycle.Kill();
+}
 
 void Mogura::Fields(FieldVisitor& v) {
     Component::Fields(v);

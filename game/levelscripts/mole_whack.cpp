@@ -17,8 +17,10 @@ void WhackAMole::Start() {
 Routine WhackAMole::CoWhack() {
     // Each move goes through the body so the physics sees a kinematic push, not a teleport.
     auto moveTo = [this](Vec3 at) {
-        if (body_) body_->MovePosition(at);
-        else node()->SetPosition(at);
+        if (body_)
+            body_->MovePosition(at);
+        else
+            node()->SetPosition(at);
     };
     while (!MoleOutOfPlay(enemy_.Get())) {
         const Vec3 here = node()->Position();

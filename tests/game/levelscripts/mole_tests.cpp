@@ -13,7 +13,8 @@ class Moles : public EnemyTestWorld {
 protected:
     Mogura2Manager* Manager(std::initializer_list<Vec3> holes, const char* name = "MoleHoles") {
         Node* node = world->CreateNode(name);
-        for (const Vec3& p : holes) world->CreateNode("Hole_" + std::to_string(node->ChildCount()), node)->SetPosition(p);
+        for (const Vec3& p : holes)
+            world->CreateNode("Hole_" + std::to_string(node->ChildCount()), node)->SetPosition(p);
         world->CreateNode("Lid", node)->SetPosition(Vec3(9, 0, 9));  // not a hole: wrong name
         return node->AddComponent<Mogura2Manager>();
     }
