@@ -22,10 +22,9 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string* error) {
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
         close(fd);
-        *error = reason == EWOULDBLOCK
-                     ? "another fling is already using the data folder " + folder +
-                           "; close it or pass another --data-dir"
-                     : "cannot lock " + path + ": " + std::strerror(reason);
+        *error = reason == EWOULDBLOCK ? "another fling is already using the data folder " + folder +
+                                             "; close it or pass another --data-dir"
+                                       : "cannot lock " + path + ": " + std::strerror(reason);
         return false;
     }
     if (fd_ >= 0) close(fd_);

@@ -87,7 +87,8 @@ int RunApp(const AppOptions& o) {
     const bool headless = o.headless || !CanOpenWindow(&reason);
     // Without a display the game plays itself, so a bare `fling` still shows the game working.
     const bool autoplay = o.autoplay || (headless && !o.headless);
-    if (!o.headless && headless) std::fprintf(stderr, "fling: no window (%s); the bot plays headless\n", reason.c_str());
+    if (!o.headless && headless)
+        std::fprintf(stderr, "fling: no window (%s); the bot plays headless\n", reason.c_str());
     if (!session.Start(headless)) return 1;
     PrintLevelLines(session.main());
     long levelsEnded = 0;

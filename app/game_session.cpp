@@ -58,7 +58,8 @@ bool GameSession::Configure(const AppOptions& o) {
     }
     Resources::SetRoot(FindAssetRoot(o.assets));
     if (!std::filesystem::is_directory(Resources::Root())) {
-        std::fprintf(stderr, "fling: asset folder \"%s\" not found (set --assets)\n", Resources::Root().c_str());
+        std::fprintf(stderr, "fling: asset folder \"%s\" not found (set --assets)\n",
+                     Resources::Root().c_str());
         return false;
     }
     for (const auto& extra : o.extraAssets) {

@@ -48,7 +48,8 @@ void WriteLine(int fd, const std::string& line) {
 /// Tabs and line breaks would split a report line.
 std::string OneField(std::string_view text) {
     std::string field(text);
-    std::replace_if(field.begin(), field.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
+    std::replace_if(
+        field.begin(), field.end(), [](char c) { return c == '\t' || c == '\n'; }, ' ');
     return field;
 }
 
@@ -69,7 +70,8 @@ int PlayLevel(const AppOptions& app, const LevelCheckOptions& options, int index
     std::optional<LevelResult> result;
     const int logId = Log::Subscribe([&](std::string_view message, std::string_view, LogLevel level) {
         if (level == LogLevel::Error || level == LogLevel::Exception)
-            std::fprintf(stderr, "[level %d] %.*s\n", index + 1, static_cast<int>(message.size()), message.data());
+            std::fprintf(stderr, "[level %d] %.*s\n", index + 1, static_cast<int>(message.size()),
+                         message.data());
         // The loop skips a level that does not load; the skipped line is this worker's result.
         if (level == LogLevel::Error && message.rfind("Path: ", 0) == 0 && !result) {
             LevelResult r;
@@ -131,8 +133,8 @@ struct Worker {
 };
 
 /// Starts a worker process; its world and data folder are its own.
-std::optional<Worker> Spawn(const AppOptions& app, const LevelCheckOptions& options, int index, bool reportCount,
-                            const std::filesystem::path& root) {
+std::optional<Worker> Spawn(const AppOptions& app, const LevelCheckOptions& options, int index,
+                            bool reportCount, const std::filesystem::path& root) {
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
     AppOptions o = app;
@@ -271,7 +273,8 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
         int status = 0;
         const pid_t pid = waitpid(-1, &status, 0);
         if (pid < 0) break;
-        auto w = std::find_if(running.begin(), running.end(), [pid](const Worker& x) { return x.pid == pid; });
+        auto w =
+            std::find_if(running.begin(), running.end(), [pid](const Worker& x) { return x.pid == pid; });
         if (w == running.end()) continue;
         results[static_cast<size_t>(w->index)] = Collect(*w, status, simulated);
         close(w->fd);
@@ -290,8 +293,8 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
         else if (!r.problem.empty())
             std::printf("%3zu  %-40s  %s\n", i, r.path.c_str(), r.problem.c_str());
         else
-            std::printf("%3zu  %-40s  loaded  %-7s  %6.2f s  kills %d\n", i, r.path.c_str(), r.won ? "won" : "NOT WON",
-                        r.seconds, r.kills);
+            std::printf("%3zu  %-40s  loaded  %-7s  %6.2f s  kills %d\n", i, r.path.c_str(),
+                        r.won ? "won" : "NOT WON", r.seconds, r.kills);
         (r.won ? won : failed)++;
     }
     const bool complete = played == expected;

@@ -19,7 +19,10 @@ constexpr auto kScanInterval = std::chrono::milliseconds(500);
 }  // namespace
 
 LevelWatcher::LevelWatcher(World& world, Main& main, std::string levelPath)
-    : world_(world), main_(main), levelPath_(std::move(levelPath)), times_(Scan()),
+    : world_(world),
+      main_(main),
+      levelPath_(std::move(levelPath)),
+      times_(Scan()),
       nextScan_(std::chrono::steady_clock::now() + kScanInterval) {}
 
 LevelWatcher::FileTimes LevelWatcher::Scan() {

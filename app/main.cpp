@@ -49,8 +49,7 @@ CLI::Validator Unsigned64() {
         [](std::string& text) -> std::string {
             errno = 0;
             char* end = nullptr;
-            const bool digits =
-                !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+            const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
             if (digits) std::strtoull(text.c_str(), &end, 10);
             if (!digits || errno == ERANGE)
                 return "expected a whole number from 0 to 18446744073709551615, got \"" + text + "\"";
@@ -110,14 +109,16 @@ int main(int argc, char** argv) {
     app.add_option("--frame-time", o.frameTime, "Headless: seconds per frame")->check(Within(0, 1, true));
     app.add_option("--data-dir", o.dataDir, "Folder of the save file, prefs and local analytics logs");
     app.add_option("--assets", o.assets, "Asset root folder");
-    app.add_option("--extra-assets", o.extraAssets, "Further asset folder searched after --assets (repeatable)");
+    app.add_option("--extra-assets", o.extraAssets,
+                   "Further asset folder searched after --assets (repeatable)");
     app.add_option("--seed", o.seed, "Seed of every random source")
         ->check(Unsigned64())
         ->each([&](const std::string&) { o.seeded = true; });
     app.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
     app.add_option("--screenshot", o.screenshot, "Save the last frame as PNG");
     app.add_option("--scene", o.scene, "Resource path of the scene template");
-    app.add_flag("--watch", o.watch, "With --scene Levels/X: reload the level whenever a template file is saved");
+    app.add_flag("--watch", o.watch,
+                 "With --scene Levels/X: reload the level whenever a template file is saved");
     app.add_option("--interstitial-interval", o.interstitialInterval, "Seconds of play between interstitials")
         ->check(Within(0, 86400));
     app.add_option("--skin", o.skin, "Hand collection configuration, e.g. v024_On_02_Oct (all twelve hands)")
@@ -126,15 +127,21 @@ int main(int argc, char** argv) {
     app.add_option("--record-demo", o.recordDemo, "Record your play as a demo track into FILE (window)");
     app.add_option("--table", o.table, "Play this level table under LevelTables/ instead of the drawn one");
     app.add_option("--display", display, "Pose as a phone screen: WxH[@dpi[@hz]], e.g. 1080x2340@400");
-    app.add_option("--width", o.width, "Window width in points")->check(Within(kMinScreenSide, kMaxScreenSide));
-    app.add_option("--height", o.height, "Window height in points")->check(Within(kMinScreenSide, kMaxScreenSide));
+    app.add_option("--width", o.width, "Window width in points")
+        ->check(Within(kMinScreenSide, kMaxScreenSide));
+    app.add_option("--height", o.height, "Window height in points")
+        ->check(Within(kMinScreenSide, kMaxScreenSide));
     app.add_option("--platform-settings", o.platformSettingsFile,
                    "File of key=value settings for the local stand-ins of adverts, analytics, network...");
-    app.add_option("--platform", o.platformSettings, "One key=value stand-in setting (repeatable), e.g. network=offline");
+    app.add_option("--platform", o.platformSettings,
+                   "One key=value stand-in setting (repeatable), e.g. network=offline");
     LevelCheckOptions check;
-    CLI::App* checkLevels = app.add_subcommand("check-levels", "Let the bot play every level of a table headlessly");
-    checkLevels->add_option("--budget", check.budget, "Simulated seconds per level")->check(Within(0, 3600, true));
-    checkLevels->add_option("--jobs", check.jobs, "Levels played at once (0: one per core)")->check(Within(0, 1024));
+    CLI::App* checkLevels =
+        app.add_subcommand("check-levels", "Let the bot play every level of a table headlessly");
+    checkLevels->add_option("--budget", check.budget, "Simulated seconds per level")
+        ->check(Within(0, 3600, true));
+    checkLevels->add_option("--jobs", check.jobs, "Levels played at once (0: one per core)")
+        ->check(Within(0, 1024));
     std::string schemaFile;
     CLI::App* schema = app.add_subcommand("schema", "Write the JSON Schema of template files (for editors)");
     schema->add_option("--out", schemaFile, "File to write (default: standard output)");

@@ -1,10 +1,12 @@
-// The whole game on a busy level (Levels/Bench_Busy: 20 enemies, 20 props, two barrels that blow up
-// and a vase that shatters once a chosen enemy is thrown mid-run, the bot playing) for
-// 3,000 headless frames, against Bullet alone stepping a plain copy of the same bodies, shapes and
-// joints in the same run. The copy replays what the game moved by hand (kinematic and frozen
-// bodies, layer changes) frame by frame, so both step the same scene; only Bullet's own step is
-// timed on the copy. Also counts heap allocations per frame (operator new and Bullet's allocator).
-// Targets: game frame <= 1.3 x Bullet alone, no allocation per frame in steady play.
+// The whole game on the busy level (Levels/Bench_Busy: its enemies thinned out or added to 5, 10,
+// 20, 40 or 80, 20 props, two barrels that blow up and a vase that shatters once a chosen enemy is
+// thrown mid-run, the bot playing) for 3,000 headless frames, side by side in one run with
+//  - a lock-step copy: Bullet alone stepping the same bodies, shapes and joints, each step started
+//    from the game's own body states (poses, velocities after the game's forces, sleep state), so
+//    both do the same work and only the layer's overhead differs (copy_ratio <= 1.10);
+//  - the floor: the same enemies and props as plain dynamic Bullet ragdolls and boxes without grab
+//    points or game, left to fall and sleep (floor_ratio_N <= 1.5).
+// Also counts heap allocations per frame (operator new and Bullet's allocator).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -12,11 +14,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/bot/autoplay_bot.h"
@@ -33,8 +38,11 @@
 #include "engine/physics/physics_private.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/platform_settings.h"
+#include "game/enemies/enemy.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
+#include "game/player/grab_point.h"
+#include "game/player/throwable_object.h"
 #include "game/register_game_components.h"
 
 // Allocation counting -------------------------------------------------------------------------------
@@ -125,6 +133,12 @@ uint64_t Allocations() {
 
 // The game --------------------------------------------------------------------------------------------
 
+/// Extra enemies stand in columns beside the props' rows, clear of the level's own enemies.
+Vec3 ExtraEnemyPosition(int i) {
+    static constexpr float kColumns[] = {-6.6f, -5.4f, -4.2f, 4.2f, 5.4f, 6.6f};
+    return {kColumns[i % 6], 0.0f, 7.0f + 1.8f * static_cast<float>(i / 6)};
+}
+
 /// The executable's headless start-up with the busy level placed under Main, so Main plays it first.
 struct Game {
     std::string dataDir;
@@ -132,7 +146,7 @@ struct Game {
     Main* main = nullptr;
     AutoplayBot* bot = nullptr;
 
-    Game() {
+    explicit Game(int enemies) {
         std::string pattern = (std::filesystem::temp_directory_path() / "fling-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dataDir = pattern;
         Log::SetEcho(false);
@@ -148,30 +162,51 @@ struct Game {
         world->System<AudioSystem>().Start(AudioOutput::Null);
         Node* scene = Instantiate(*world, "Scenes/Main");
         main = scene ? scene->GetComponentInChildren<Main>() : nullptr;
-        if (main) Instantiate(*world, "Levels/Bench_Busy", main->node());
+        Node* level = main ? Instantiate(*world, "Levels/Bench_Busy", main->node()) : nullptr;
+        if (Node* parent = level ? level->Find("Enemies") : nullptr) SetEnemyCount(*parent, enemies);
         bot = &world->System<AutoplayBot>();
     }
     ~Game() {
         world.reset();
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
     }
+    /// Before the level's first frame, so the level counts only the enemies left.
+    void SetEnemyCount(Node& parent, int count) {
+        const int have = static_cast<int>(parent.ChildCount());
+        for (int i = have - 1; i >= count; --i) world->DestroyImmediate(parent.Child(static_cast<size_t>(i)));
+        for (int i = 0; i + have < count; ++i) {
+            Node* copy = Instantiate(*parent.Child(static_cast<size_t>(i % have)), &parent);
+            copy->SetLocalPosition(ExtraEnemyPosition(i));
+        }
+    }
     bool Playing() const { return main && main->level && main->level->node()->Name() == "Bench_Busy"; }
     PhysicsWorldImpl& Physics() { return world->System<PhysicsWorld>().Impl(); }
 };
 
 /// Time spent inside Bullet's internal steps of a world (between its pre- and post-tick callbacks),
-/// and the contact points they ended with.
+/// and the contact points and awake bodies they ended with. `onPre` runs first and is not timed.
 struct TickTimer {
     std::chrono::steady_clock::time_point start;
     double ms = 0;
+    double untimedMs = 0;  ///< spent in `onPre`, outside Bullet but inside the caller's frame
     int64_t contacts = 0;
+    int64_t awake = 0;
+    std::function<void()> onPre;
 
     void Install(btDynamicsWorld& world) {
         world.setInternalTickCallback(&TickTimer::Pre, this, true);
         world.setInternalTickCallback(&TickTimer::Post, this, false);
     }
     static void Pre(btDynamicsWorld* world, btScalar) {
-        static_cast<TickTimer*>(world->getWorldUserInfo())->start = std::chrono::steady_clock::now();
+        auto* t = static_cast<TickTimer*>(world->getWorldUserInfo());
+        if (t->onPre) {
+            const auto s = std::chrono::steady_clock::now();
+            t->onPre();
+            t->start = std::chrono::steady_clock::now();
+            t->untimedMs += std::chrono::duration<double, std::milli>(t->start - s).count();
+        } else {
+            t->start = std::chrono::steady_clock::now();
+        }
     }
     static void Post(btDynamicsWorld* world, btScalar) {
         auto* t = static_cast<TickTimer*>(world->getWorldUserInfo());
@@ -180,18 +215,18 @@ struct TickTimer {
         btDispatcher* d = world->getDispatcher();
         for (int i = 0; i < d->getNumManifolds(); ++i)
             t->contacts += d->getManifoldByIndexInternal(i)->getNumContacts();
+        const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        for (int i = 0; i < objects.size(); ++i)
+            t->awake += btRigidBody::upcast(objects[i]) && objects[i]->isActive() &&
+                        !objects[i]->isStaticOrKinematicObject();
     }
 };
 
-// Bullet alone ----------------------------------------------------------------------------------------
+// Bullet copies of the game's scene -------------------------------------------------------------------
 
-bool IsDriven(const btRigidBody& rb) {
-    return rb.isKinematicObject() || (rb.getLinearFactor().isZero() && rb.getAngularFactor().isZero());
-}
-
-struct BulletCopy {
-    /// The layer's pair rule (no static or kinematic pairs without a trigger, nothing within a body);
-    /// it reads only identities and flags, which the copies carry over. Outlives the broadphase.
+/// Bullet objects built from the game's: shapes, bodies, statics, joints, in a world of their own.
+struct BulletScene {
+    /// The layer's pair rule; it reads only identities and flags, which the copies carry over.
     PairFilter pairFilter;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -199,73 +234,9 @@ struct BulletCopy {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> statics;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btTypedConstraint>> joints;
-    /// The game body each copy stands for, by index into `bodies`.
-    std::vector<Ref<Rigidbody>> sources;
-    std::vector<uint8_t> inWorld;
-    std::vector<btVector3> freeLinearFactor, freeAngularFactor;
-    int skippedJoints = 0;
     int solverIterations = 7;
 
-    explicit BulletCopy(Game& game) {
-        PhysicsWorldImpl& impl = game.Physics();
-        impl.Flush();
-        solverIterations = impl.solverIterations;
-        world.setGravity(ToBt(impl.gravity));
-        world.setForceUpdateAllAabbs(false);
-        world.getSolverInfo().m_numIterations = solverIterations;
-        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
-        std::vector<std::pair<const btRigidBody*, btRigidBody*>> map;
-        const btCollisionObjectArray& objects = impl.dynamics.getCollisionObjectArray();
-        for (int i = 0; i < objects.size(); ++i) {
-            const btCollisionObject* o = objects[i];
-            const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-            const int group = proxy ? proxy->m_collisionFilterGroup : 1;
-            const int mask = proxy ? proxy->m_collisionFilterMask : -1;
-            btCollisionShape* shape = Clone(o->getCollisionShape());
-            if (const btRigidBody* src = btRigidBody::upcast(o)) {
-                map.emplace_back(src, CloneBody(*src, shape, group, mask));
-            } else {
-                auto copy = std::make_unique<btCollisionObject>();
-                copy->setCollisionShape(shape);
-                copy->setWorldTransform(o->getWorldTransform());
-                copy->setCollisionFlags(o->getCollisionFlags());
-                copy->setFriction(o->getFriction());
-                copy->setRestitution(o->getRestitution());
-                copy->forceActivationState(o->getActivationState());
-                copy->setUserPointer(o->getUserPointer());
-                copy->setUserIndex(o->getUserIndex());
-                world.addCollisionObject(copy.get(), group, mask);
-                statics.push_back(std::move(copy));
-            }
-        }
-        auto find = [&map](const btRigidBody& rb) -> btRigidBody* {
-            for (auto& [src, copy] : map)
-                if (src == &rb) return copy;
-            return &btTypedConstraint::getFixedBody();
-        };
-        for (int i = 0; i < impl.dynamics.getNumConstraints(); ++i) {
-            btTypedConstraint* c = impl.dynamics.getConstraint(i);
-            std::unique_ptr<btTypedConstraint> copy =
-                CloneJoint(*c, *find(c->getRigidBodyA()), *find(c->getRigidBodyB()));
-            if (!copy) {
-                ++skippedJoints;
-                continue;
-            }
-            copy->setOverrideNumSolverIterations(c->getOverrideNumSolverIterations());
-            copy->setBreakingImpulseThreshold(c->getBreakingImpulseThreshold());
-            world.addConstraint(copy.get(), !c->getRigidBodyA().checkCollideWith(&c->getRigidBodyB()));
-            joints.push_back(std::move(copy));
-        }
-    }
-    ~BulletCopy() {
-        for (auto& j : joints) world.removeConstraint(j.get());
-        for (size_t i = 0; i < bodies.size(); ++i)
-            if (inWorld[i]) world.removeRigidBody(bodies[i].get());
-        for (auto& s : statics) world.removeCollisionObject(s.get());
-    }
+    BulletScene() { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter); }
 
     btCollisionShape* Clone(const btCollisionShape* s) {
         std::unique_ptr<btCollisionShape> copy;
@@ -315,123 +286,335 @@ struct BulletCopy {
         return shapes.back().get();
     }
 
-    btRigidBody* CloneBody(const btRigidBody& src, btCollisionShape* shape, int group, int mask) {
-        const float mass = src.getInvMass() > 0 ? 1.0f / src.getInvMass() : 0.0f;
-        const btVector3 inv = src.getInvInertiaDiagLocal();
-        const btVector3 inertia(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
+    std::unique_ptr<btCollisionObject> CloneStatic(const btCollisionObject& o) {
+        auto copy = std::make_unique<btCollisionObject>();
+        copy->setCollisionShape(Clone(o.getCollisionShape()));
+        copy->setWorldTransform(o.getWorldTransform());
+        copy->setCollisionFlags(o.getCollisionFlags());
+        copy->setFriction(o.getFriction());
+        copy->setRestitution(o.getRestitution());
+        copy->forceActivationState(o.getActivationState());
+        copy->setUserPointer(o.getUserPointer());
+        copy->setUserIndex(o.getUserIndex());
+        const btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+        world.addCollisionObject(copy.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+        return copy;
+    }
+
+    /// Same mass properties, flags and state as `src`, or (plain) an ordinary dynamic body of the
+    /// game body's mass with Bullet's own sleeping rules.
+    std::unique_ptr<btRigidBody> CloneBody(const btRigidBody& src, bool plain) {
+        btCollisionShape* shape = Clone(src.getCollisionShape());
+        const auto* rigidbody = static_cast<const Rigidbody*>(src.getUserPointer());
+        float mass = src.getInvMass() > 0 ? 1.0f / src.getInvMass() : 0.0f;
+        btVector3 inertia(0, 0, 0);
+        if (plain) {
+            mass = rigidbody ? rigidbody->Mass() : 1.0f;
+            shape->calculateLocalInertia(mass, inertia);
+        } else {
+            const btVector3 inv = src.getInvInertiaDiagLocal();
+            inertia = btVector3(inv.x() > 0 ? 1 / inv.x() : 0, inv.y() > 0 ? 1 / inv.y() : 0,
                                 inv.z() > 0 ? 1 / inv.z() : 0);
+        }
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
         info.m_startWorldTransform = src.getWorldTransform();
         info.m_friction = src.getFriction();
         info.m_restitution = src.getRestitution();
         auto body = std::make_unique<btRigidBody>(info);
         body->setFlags(0);
+        body->setUserPointer(src.getUserPointer());
+        body->setUserIndex(src.getUserIndex());
+        const btBroadphaseProxy* proxy = src.getBroadphaseHandle();
+        if (plain) {
+            body->setCollisionFlags(src.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                                btCollisionObject::CF_STATIC_OBJECT));
+            world.addRigidBody(body.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+            return body;
+        }
         body->setCollisionFlags(src.getCollisionFlags());
         body->setLinearFactor(src.getLinearFactor());
         body->setAngularFactor(src.getAngularFactor());
         body->setSleepingThresholds(src.getLinearSleepingThreshold(), src.getAngularSleepingThreshold());
-        body->setLinearVelocity(src.getLinearVelocity());
-        body->setAngularVelocity(src.getAngularVelocity());
         body->setCcdMotionThreshold(src.getCcdMotionThreshold());
         body->setCcdSweptSphereRadius(src.getCcdSweptSphereRadius());
-        body->setUserPointer(src.getUserPointer());
-        body->setUserIndex(src.getUserIndex());
-        auto* rigidbody = static_cast<Rigidbody*>(src.getUserPointer());
-        if (rigidbody) {
-            // Bullet's damping per second that equals the layer's v *= 1 / (1 + drag dt) per step.
-            auto damping = [](float drag) {
-                return 1.0f - std::pow(1.0f / (1.0f + drag * kFixedDt), 1.0f / kFixedDt);
-            };
-            body->setDamping(damping(rigidbody->Drag()), damping(rigidbody->AngularDrag()));
-            if (!rigidbody->UseGravity()) body->setFlags(BT_DISABLE_WORLD_GRAVITY);
-        }
-        world.addRigidBody(body.get(), group, mask);
-        if (rigidbody && !rigidbody->UseGravity()) body->setGravity(btVector3(0, 0, 0));
+        body->setDamping(src.getLinearDamping(), src.getAngularDamping());
+        world.addRigidBody(body.get(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+        body->setGravity(src.getGravity());
         body->forceActivationState(src.getActivationState());
-        sources.emplace_back(rigidbody);
-        inWorld.push_back(1);
-        // A body frozen at the copy's start gets the layer's usual freedom once the game frees it.
-        const bool frozen = IsDriven(src) && !src.isKinematicObject();
-        freeLinearFactor.push_back(frozen ? btVector3(1, 1, 1) : src.getLinearFactor());
-        freeAngularFactor.push_back(frozen ? btVector3(1, 1, 1) : src.getAngularFactor());
-        bodies.push_back(std::move(body));
-        return bodies.back().get();
+        return body;
     }
 
-    static std::unique_ptr<btTypedConstraint> CloneJoint(btTypedConstraint& c, btRigidBody& a,
+    static std::unique_ptr<btTypedConstraint> CloneJoint(const btTypedConstraint& c, btRigidBody& a,
                                                          btRigidBody& b) {
+        std::unique_ptr<btTypedConstraint> copy;
         switch (c.getConstraintType()) {
             case CONETWIST_CONSTRAINT_TYPE: {
-                auto& s = static_cast<btConeTwistConstraint&>(c);
-                auto copy = std::make_unique<btConeTwistConstraint>(a, b, s.getAFrame(), s.getBFrame());
-                copy->setLimit(s.getSwingSpan1(), s.getSwingSpan2(), s.getTwistSpan(), s.getLimitSoftness(),
+                auto& s = static_cast<const btConeTwistConstraint&>(c);
+                auto cone = std::make_unique<btConeTwistConstraint>(a, b, s.getAFrame(), s.getBFrame());
+                cone->setLimit(s.getSwingSpan1(), s.getSwingSpan2(), s.getTwistSpan(), s.getLimitSoftness(),
                                s.getBiasFactor(), s.getRelaxationFactor());
-                copy->setDamping(s.getDamping());
-                return copy;
+                cone->setDamping(s.getDamping());
+                copy = std::move(cone);
+                break;
             }
             case D6_SPRING_2_CONSTRAINT_TYPE:
             case FIXED_CONSTRAINT_TYPE: {
-                auto& s = static_cast<btGeneric6DofSpring2Constraint&>(c);
-                auto copy = std::make_unique<btGeneric6DofSpring2Constraint>(
+                auto& s = const_cast<btGeneric6DofSpring2Constraint&>(
+                    static_cast<const btGeneric6DofSpring2Constraint&>(c));
+                auto d6 = std::make_unique<btGeneric6DofSpring2Constraint>(
                     a, b, s.getFrameOffsetA(), s.getFrameOffsetB(), s.getRotationOrder());
-                *copy->getTranslationalLimitMotor() = *s.getTranslationalLimitMotor();
-                for (int i = 0; i < 3; ++i) *copy->getRotationalLimitMotor(i) = *s.getRotationalLimitMotor(i);
-                return copy;
+                *d6->getTranslationalLimitMotor() = *s.getTranslationalLimitMotor();
+                for (int i = 0; i < 3; ++i) *d6->getRotationalLimitMotor(i) = *s.getRotationalLimitMotor(i);
+                copy = std::move(d6);
+                break;
             }
             default:
                 return nullptr;
         }
-    }
-
-    size_t BodyCount() const { return bodies.size(); }
-
-    /// Repeats what the game did to its bodies by hand this frame: poses of kinematic and frozen
-    /// bodies, layer changes, bodies leaving and coming back. Not timed: Bullet alone gets them as input.
-    void Follow() {
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            const Rigidbody* rigidbody = sources[i].Get();
-            const BodyState* state = rigidbody ? rigidbody->State() : nullptr;
-            btRigidBody& rb = *bodies[i];
-            if (!state || !state->inWorld) {
-                if (inWorld[i]) world.removeRigidBody(&rb);
-                inWorld[i] = 0;
-                continue;
-            }
-            const btRigidBody& src = *state->rb;
-            const btBroadphaseProxy* from = src.getBroadphaseHandle();
-            if (!inWorld[i]) {
-                world.addRigidBody(&rb, from->m_collisionFilterGroup, from->m_collisionFilterMask);
-                inWorld[i] = 1;
-            }
-            btBroadphaseProxy* proxy = rb.getBroadphaseHandle();
-            if (proxy->m_collisionFilterGroup != from->m_collisionFilterGroup ||
-                proxy->m_collisionFilterMask != from->m_collisionFilterMask) {
-                proxy->m_collisionFilterGroup = from->m_collisionFilterGroup;
-                proxy->m_collisionFilterMask = from->m_collisionFilterMask;
-                broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-            }
-            if (IsDriven(src)) {
-                const btTransform& t = src.getWorldTransform();
-                // Still bodies stay as they are, so they may sleep as the game's do.
-                if (t == rb.getWorldTransform() && rb.getLinearFactor().isZero()) continue;
-                if (!rb.isKinematicObject()) {
-                    rb.setLinearFactor(btVector3(0, 0, 0));
-                    rb.setAngularFactor(btVector3(0, 0, 0));
-                    rb.setInterpolationWorldTransform(t);
-                }
-                rb.setWorldTransform(t);
-                rb.activate(true);
-            } else if (rb.getLinearFactor().isZero() && !rb.isKinematicObject()) {
-                rb.setLinearFactor(freeLinearFactor[i]);
-                rb.setAngularFactor(freeAngularFactor[i]);
-                rb.activate(true);
-            }
-        }
+        copy->setOverrideNumSolverIterations(c.getOverrideNumSolverIterations());
+        copy->setBreakingImpulseThreshold(c.getBreakingImpulseThreshold());
+        copy->setEnabled(c.isEnabled());
+        return copy;
     }
 
     void Step() {
         world.getSolverInfo().m_numIterations = solverIterations;
         world.stepSimulation(kFixedDt, 0, kFixedDt);
+    }
+};
+
+/// A body's state as the game hands it to Bullet at the start of a step.
+struct BodySnapshot {
+    btTransform pose, interpolation;
+    btVector3 linear, angular, linearFactor, angularFactor;
+    int activation;
+    float deactivationTime;
+    int collisionFlags;
+    float invMass;
+};
+
+/// Lock-step copy: follows the game's set of objects and joints between frames and starts each of
+/// its steps from the game's body states taken at the start of the game's step (untimed).
+struct LockStepCopy : BulletScene {
+    struct Entry {
+        std::unique_ptr<btCollisionObject> object;
+        bool seen = false;
+    };
+    struct JointEntry {
+        std::unique_ptr<btTypedConstraint> joint;
+        bool seen = false;
+    };
+    std::unordered_map<const btCollisionObject*, Entry> objects;
+    std::unordered_map<const btTypedConstraint*, JointEntry> joints;
+    /// One list per step of the frame: (copy body, state).
+    std::vector<std::vector<std::pair<btRigidBody*, BodySnapshot>>> snapshots;
+    size_t stepsTaken = 0;
+    int jointsSkipped = 0;
+    PhysicsWorldImpl& game;
+
+    explicit LockStepCopy(PhysicsWorldImpl& impl) : game(impl) {
+        world.setGravity(impl.dynamics.getGravity());
+        world.setForceUpdateAllAabbs(false);
+        snapshots.resize(8);
+        for (auto& s : snapshots) s.reserve(4096);
+        Follow();
+    }
+    ~LockStepCopy() {
+        for (auto& [src, e] : joints) world.removeConstraint(e.joint.get());
+        for (auto& [src, e] : objects) {
+            if (auto* rb = btRigidBody::upcast(e.object.get()))
+                world.removeRigidBody(rb);
+            else
+                world.removeCollisionObject(e.object.get());
+        }
+    }
+
+    /// Untimed: the game's objects and joints come and go, change layer.
+    void Follow() {
+        solverIterations = game.solverIterations;
+        for (auto& [src, e] : objects) e.seen = false;
+        const btCollisionObjectArray& all = game.dynamics.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) {
+            const btCollisionObject* o = all[i];
+            auto it = objects.find(o);
+            const btRigidBody* rb = btRigidBody::upcast(o);
+            // A recycled address may now hold another object.
+            if (it != objects.end() && it->second.object->getUserPointer() != o->getUserPointer()) {
+                Drop(it->first);
+                it = objects.end();
+            }
+            if (it == objects.end()) {
+                Entry e;
+                if (rb)
+                    e.object = CloneBody(*rb, false);
+                else
+                    e.object = CloneStatic(*o);
+                it = objects.emplace(o, std::move(e)).first;
+            }
+            it->second.seen = true;
+            btCollisionObject& copy = *it->second.object;
+            const btBroadphaseProxy* from = o->getBroadphaseHandle();
+            btBroadphaseProxy* to = copy.getBroadphaseHandle();
+            if (to->m_collisionFilterGroup != from->m_collisionFilterGroup ||
+                to->m_collisionFilterMask != from->m_collisionFilterMask) {
+                to->m_collisionFilterGroup = from->m_collisionFilterGroup;
+                to->m_collisionFilterMask = from->m_collisionFilterMask;
+                world.refreshBroadphaseProxy(&copy);
+            }
+            if (!rb) copy.setWorldTransform(o->getWorldTransform());
+        }
+        for (auto& [src, e] : joints) e.seen = false;
+        for (int i = 0; i < game.dynamics.getNumConstraints(); ++i) {
+            const btTypedConstraint* c = game.dynamics.getConstraint(i);
+            auto it = joints.find(c);
+            if (it == joints.end()) {
+                btRigidBody* a = CopyOf(c->getRigidBodyA());
+                btRigidBody* b = CopyOf(c->getRigidBodyB());
+                JointEntry e;
+                e.joint = a && b ? CloneJoint(*c, *a, *b) : nullptr;
+                if (!e.joint) {
+                    ++jointsSkipped;
+                    continue;
+                }
+                world.addConstraint(e.joint.get(), !c->getRigidBodyA().checkCollideWith(&c->getRigidBodyB()));
+                it = joints.emplace(c, std::move(e)).first;
+            }
+            it->second.seen = true;
+            it->second.joint->setEnabled(c->isEnabled());
+        }
+        for (auto it = joints.begin(); it != joints.end();) {
+            if (it->second.seen) {
+                ++it;
+                continue;
+            }
+            world.removeConstraint(it->second.joint.get());
+            it = joints.erase(it);
+        }
+        std::vector<const btCollisionObject*> gone;
+        for (auto& [src, e] : objects)
+            if (!e.seen) gone.push_back(src);
+        for (const btCollisionObject* o : gone) Drop(o);
+        stepsTaken = 0;
+    }
+
+    btRigidBody* CopyOf(const btRigidBody& rb) {
+        if (&rb == &btTypedConstraint::getFixedBody()) return &btTypedConstraint::getFixedBody();
+        auto it = objects.find(&rb);
+        return it == objects.end() ? nullptr : btRigidBody::upcast(it->second.object.get());
+    }
+
+    void Drop(const btCollisionObject* src) {
+        auto it = objects.find(src);
+        if (it == objects.end()) return;
+        btCollisionObject* copy = it->second.object.get();
+        for (auto j = joints.begin(); j != joints.end();) {
+            const btTypedConstraint& c = *j->second.joint;
+            if (&c.getRigidBodyA() == copy || &c.getRigidBodyB() == copy) {
+                world.removeConstraint(j->second.joint.get());
+                j = joints.erase(j);
+            } else {
+                ++j;
+            }
+        }
+        if (auto* rb = btRigidBody::upcast(copy))
+            world.removeRigidBody(rb);
+        else
+            world.removeCollisionObject(copy);
+        objects.erase(it);
+    }
+
+    /// In the game's pre-tick: what the game handed Bullet for this step. Reads only live objects.
+    void TakeSnapshot() {
+        if (stepsTaken >= snapshots.size()) return;
+        auto& list = snapshots[stepsTaken++];
+        list.clear();
+        const btCollisionObjectArray& all = game.dynamics.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) {
+            const btRigidBody* rb = btRigidBody::upcast(all[i]);
+            if (!rb) continue;
+            auto it = objects.find(rb);
+            if (it == objects.end()) continue;
+            list.emplace_back(
+                btRigidBody::upcast(it->second.object.get()),
+                BodySnapshot{rb->getWorldTransform(), rb->getInterpolationWorldTransform(),
+                             rb->getLinearVelocity(), rb->getAngularVelocity(), rb->getLinearFactor(),
+                             rb->getAngularFactor(), rb->getActivationState(), rb->getDeactivationTime(),
+                             rb->getCollisionFlags(), rb->getInvMass()});
+        }
+    }
+
+    /// Untimed: puts the copy where the game was at the start of step `i` of this frame.
+    void Apply(size_t i) {
+        for (auto& [rb, s] : snapshots[std::min(i, snapshots.size() - 1)]) {
+            if (rb->getCollisionFlags() != s.collisionFlags || rb->getInvMass() != s.invMass) {
+                // Kinematic or mass changes need the body out of the world and back.
+                btBroadphaseProxy* proxy = rb->getBroadphaseHandle();
+                const int group = proxy->m_collisionFilterGroup, mask = proxy->m_collisionFilterMask;
+                world.removeRigidBody(rb);
+                rb->setCollisionFlags(s.collisionFlags);
+                const btVector3 inertia = rb->getLocalInertia();
+                const float mass = rb->getInvMass() > 0 ? 1.0f / rb->getInvMass() : 0.0f;
+                const float newMass = s.invMass > 0 ? 1.0f / s.invMass : 0.0f;
+                rb->setMassProps(newMass, mass > 0 ? inertia * (newMass / mass) : inertia);
+                world.addRigidBody(rb, group, mask);
+            }
+            rb->setWorldTransform(s.pose);
+            rb->setInterpolationWorldTransform(s.interpolation);
+            rb->setLinearVelocity(s.linear);
+            rb->setAngularVelocity(s.angular);
+            rb->setLinearFactor(s.linearFactor);
+            rb->setAngularFactor(s.angularFactor);
+            rb->forceActivationState(s.activation);
+            rb->setDeactivationTime(s.deactivationTime);
+        }
+    }
+};
+
+/// The floor: the game's enemies and props as plain dynamic bodies (grab points and the player
+/// left out) on the level's statics, joints as in the game, taken once after the warm-up.
+struct PhysicsFloor : BulletScene {
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    std::vector<std::unique_ptr<btTypedConstraint>> joints;
+
+    static bool IsEnemyOrProp(const Rigidbody& body) {
+        Node* node = body.node();
+        if (node->GetComponentInParent<GrabPoint>()) return false;
+        return node->GetComponentInParent<Enemy>() || node->GetComponentInParent<ThrowableObject>();
+    }
+
+    explicit PhysicsFloor(PhysicsWorldImpl& game) {
+        solverIterations = game.solverIterations;
+        world.setGravity(ToBt(game.gravity));
+        std::unordered_map<const btRigidBody*, btRigidBody*> map;
+        const btCollisionObjectArray& all = game.dynamics.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) {
+            const btCollisionObject* o = all[i];
+            if (const btRigidBody* rb = btRigidBody::upcast(o)) {
+                const auto* body = static_cast<const Rigidbody*>(rb->getUserPointer());
+                if (!body || !rb->hasContactResponse() || !IsEnemyOrProp(*body)) continue;
+                bodies.push_back(CloneBody(*rb, true));
+                map.emplace(rb, bodies.back().get());
+            } else if (!o->getUserPointer() && o->hasContactResponse()) {
+                statics.push_back(CloneStatic(*o));
+            }
+        }
+        for (int i = 0; i < game.dynamics.getNumConstraints(); ++i) {
+            const btTypedConstraint* c = game.dynamics.getConstraint(i);
+            auto a = map.find(&c->getRigidBodyA());
+            auto b = map.find(&c->getRigidBodyB());
+            if (a == map.end() || b == map.end()) continue;
+            if (auto copy = CloneJoint(*c, *a->second, *b->second)) {
+                copy->setOverrideNumSolverIterations(-1);
+                world.addConstraint(copy.get(), !c->getRigidBodyA().checkCollideWith(&c->getRigidBodyB()));
+                joints.push_back(std::move(copy));
+            }
+        }
+    }
+    ~PhysicsFloor() {
+        for (auto& j : joints) world.removeConstraint(j.get());
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        for (auto& s : statics) world.removeCollisionObject(s.get());
     }
 };
 
@@ -442,10 +625,15 @@ double Percentile(std::vector<double> v, double p) {
     return v.empty() ? 0 : v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
+double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
 void BM_BusyLevel(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
     btAlignedAllocSetCustom(BulletAllocate, BulletFree);
     for (auto _ : state) {
-        Game game;
+        Game game(enemies);
         if (!game.main) {
             state.SkipWithError("the scene Scenes/Main did not load");
             return;
@@ -455,76 +643,102 @@ void BM_BusyLevel(benchmark::State& state) {
             state.SkipWithError("Levels/Bench_Busy is not playing after the warm-up");
             return;
         }
-        BulletCopy copy(game);
+        PhysicsWorldImpl& physics = game.Physics();
+        physics.Flush();
+        LockStepCopy copy(physics);
+        PhysicsFloor floor(physics);
         std::vector<double> gameMs(kFrames);
         std::vector<uint64_t> allocs(kFrames);
-        double bulletMs = 0;
+        double copyMs = 0, floorMs = 0;
         int steps = 0;
-        TickTimer gameTicks, copyTicks;
-        gameTicks.Install(game.Physics().dynamics);
+        TickTimer gameTicks, copyTicks, floorTicks;
+        gameTicks.onPre = [&copy] { copy.TakeSnapshot(); };
+        gameTicks.Install(physics.dynamics);
         copyTicks.Install(copy.world);
+        floorTicks.Install(floor.world);
         const int killsBefore = Main::user ? Main::user->killCount : 0;
         const int pressesBefore = game.bot->Presses();
 
-        // Lock-step, so that machine noise falls on both alike.
+        // Lock-step, so that machine noise falls on all three alike.
         for (int f = 0; f < kFrames; ++f) {
             const double fixedBefore = Time::FixedTime();
+            const double untimedBefore = gameTicks.untimedMs;
             const uint64_t a0 = Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             game.world->Frame(kFrameTime);
             const auto t1 = std::chrono::steady_clock::now();
             allocs[f] = Allocations() - a0;
-            gameMs[f] = std::chrono::duration<double, std::milli>(t1 - t0).count();
+            gameMs[f] = Ms(t0, t1) - (gameTicks.untimedMs - untimedBefore);
             const int frameSteps =
                 static_cast<int>(std::lround((Time::FixedTime() - fixedBefore) / kFixedDt));
+            for (int s = 0; s < frameSteps; ++s) {
+                copy.Apply(static_cast<size_t>(s));
+                const auto c0 = std::chrono::steady_clock::now();
+                copy.Step();
+                const auto c1 = std::chrono::steady_clock::now();
+                floor.Step();
+                copyMs += Ms(c0, c1);
+                floorMs += Ms(c1, std::chrono::steady_clock::now());
+            }
             copy.Follow();
-            const auto t2 = std::chrono::steady_clock::now();
-            for (int s = 0; s < frameSteps; ++s) copy.Step();
-            bulletMs +=
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t2).count();
             steps += frameSteps;
         }
-        game.Physics().dynamics.setInternalTickCallback(nullptr, nullptr, true);
-        game.Physics().dynamics.setInternalTickCallback(nullptr, nullptr, false);
+        physics.dynamics.setInternalTickCallback(nullptr, nullptr, true);
+        physics.dynamics.setInternalTickCallback(nullptr, nullptr, false);
         const bool stillPlaying = game.Playing();
         const int kills = (Main::user ? Main::user->killCount : 0) - killsBefore;
         const int presses = game.bot->Presses() - pressesBefore;
 
         double gameTotal = 0;
-        uint64_t allocTotal = 0, allocLastHalf = 0;
+        uint64_t allocTotal = 0;
         int framesWithAllocs = 0;
         for (int f = 0; f < kFrames; ++f) {
             gameTotal += gameMs[f];
             allocTotal += allocs[f];
-            if (f >= kFrames / 2) allocLastHalf += allocs[f];
             framesWithAllocs += allocs[f] > 0;
         }
-        state.SetIterationTime((gameTotal + bulletMs) / 1000.0);
+        const double perStep = 1.0 / std::max(1, steps);
+        const std::string floorRatio = "floor_ratio_" + std::to_string(enemies);
+        state.SetIterationTime((gameTotal + copyMs + floorMs) / 1000.0);
         state.counters["game_ms_per_frame"] = gameTotal / kFrames;
         state.counters["game_p95_ms"] = Percentile(gameMs, 0.95);
-        // The game's own Bullet steps, and their contacts against the copy's: how far the two diverge.
         state.counters["game_bullet_ms_per_frame"] = gameTicks.ms / kFrames;
-        state.counters["game_contacts_per_step"] =
-            static_cast<double>(gameTicks.contacts) / std::max(1, steps);
-        state.counters["bullet_ms_per_frame"] = bulletMs / kFrames;
-        state.counters["bullet_contacts_per_step"] =
-            static_cast<double>(copyTicks.contacts) / std::max(1, steps);
-        state.counters["ratio"] = bulletMs > 0 ? gameTotal / bulletMs : 0;
+        state.counters["copy_ms_per_frame"] = copyMs / kFrames;
+        state.counters["floor_ms_per_frame"] = floorMs / kFrames;
+        state.counters["copy_ratio"] = copyMs > 0 ? gameTotal / copyMs : 0;
+        state.counters[floorRatio] = floorMs > 0 ? gameTotal / floorMs : 0;
+        // Contacts and awake bodies per step of each side: the game and its copy must agree.
+        state.counters["game_contacts"] = static_cast<double>(gameTicks.contacts) * perStep;
+        state.counters["copy_contacts"] = static_cast<double>(copyTicks.contacts) * perStep;
+        state.counters["floor_contacts"] = static_cast<double>(floorTicks.contacts) * perStep;
+        state.counters["game_awake"] = static_cast<double>(gameTicks.awake) * perStep;
+        state.counters["copy_awake"] = static_cast<double>(copyTicks.awake) * perStep;
+        state.counters["floor_awake"] = static_cast<double>(floorTicks.awake) * perStep;
         state.counters["allocs_per_frame"] = static_cast<double>(allocTotal) / kFrames;
-        state.counters["allocs_per_frame_last_half"] =
-            static_cast<double>(allocLastHalf) / (kFrames - kFrames / 2);
         state.counters["frames_with_allocs"] = framesWithAllocs;
         state.counters["steps"] = steps;
-        state.counters["bodies"] = static_cast<double>(copy.BodyCount());
-        state.counters["joints"] = static_cast<double>(copy.joints.size());
-        state.counters["joints_skipped"] = copy.skippedJoints;
+        state.counters["bodies"] = static_cast<double>(physics.bodies.size());
+        state.counters["joints"] = physics.dynamics.getNumConstraints();
+        state.counters["copy_joints_skipped"] = copy.jointsSkipped;
         state.counters["kills"] = kills;
         state.counters["presses"] = presses;
+        std::printf("%s=%.3f\ncopy_ratio_%d=%.3f\nallocs_per_frame_%d=%.4f\n", floorRatio.c_str(),
+                    floorMs > 0 ? gameTotal / floorMs : 0, enemies, copyMs > 0 ? gameTotal / copyMs : 0,
+                    enemies, static_cast<double>(allocTotal) / kFrames);
         if (!stillPlaying) state.SkipWithError("the busy level ended before the last measured frame");
     }
 }
 
-BENCHMARK(BM_BusyLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BusyLevel)
+    ->ArgName("enemies")
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(40)
+    ->Arg(80)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

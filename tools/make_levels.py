@@ -5,11 +5,14 @@
 Every level nests one stage template (assets/Prefabs/Stage.json, also written here): the camera
 rig at the near end of a long ground, a sun, the player rig with its aim marker. A level adds its
 rule, its "Enemies" container and whatever else is its own, and may override the stage's fields;
-levels differ in their enemies (pose, animation, height), platforms, benches and props. The order of the standard table is a gentle
+levels differ in their enemies (pose, animation, height), platforms, benches and props, and take
+turns through a few themes (sky, floor, light; the stage wears the first, the others are overrides),
+each floor checked to stand apart from every enemy colour. The order of the standard table is a gentle
 difficulty ramp: one standing enemy first, then more enemies, heights, seated and posed enemies.
 Run from anywhere: python3 tools/make_levels.py
 """
 import json
+import math
 import os
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
@@ -17,9 +20,26 @@ FACING_CAMERA = [0, 180, 0]
 CAMERA_POSITION = [0, 3.2, -3.5]
 CAMERA_ROTATION = [22, 0, 0]
 
+# Each theme: floor and far-floor colours, the sky gradient (top, horizon, below), the sun's colour,
+# intensity and rotation, and the ambient sky and ground light.
+THEMES = {
+    "Day": {"floor": "#9A8C74", "far": "#8C8068", "sky": ["#5FA8EE", "#DCEBFA", "#C3B28F"],
+            "sun": ["#FFF6E6", 1.1, [50, -30, 0]], "ambient": ["#8C949E", "#6B6258"]},
+    "Dusk": {"floor": "#A08A84", "far": "#9A847E", "sky": ["#4B5EA8", "#F5B48C", "#97736C"],
+             "sun": ["#FFD2A0", 1.05, [28, -55, 0]], "ambient": ["#8A869A", "#6A5550"]},
+    "Snow": {"floor": "#A4A9B0", "far": "#989EA6", "sky": ["#7DB6EA", "#F2F7FC", "#D9E6FA"],
+             "sun": ["#FFFFFF", 0.95, [60, -20, 0]], "ambient": ["#9AA2AE", "#8A93A0"]},
+    "Steel": {"floor": "#7A7C80", "far": "#6E7074", "sky": ["#2E3F63", "#9FB2CC", "#8B94A7"],
+              "sun": ["#E2EAFF", 1.2, [45, 25, 0]], "ambient": ["#828A96", "#5A5E66"]},
+}
+THEME_ORDER = ["Day", "Dusk", "Snow", "Steel"]
+# Base colours of every enemy material (assets/Materials/Enemy*.mat.json, living ones).
+ENEMY_COLOURS = ["#F2C14E", "#2E2E38", "#3D8BEA", "#4CC45A", "#F57FC0", "#9456E0", "#E8453C"]
+MIN_FLOOR_CONTRAST = 40  # CIE76 difference between any enemy colour and any floor as lit
+
 MATERIALS = {
-    "Floor": "#8CC084",
-    "FloorFar": "#79AD72",
+    "Floor": THEMES["Day"]["floor"],
+    "FloorFar": THEMES["Day"]["far"],
     "Platform": "#E9DCC2",
     "PlatformSide": "#C9B48E",
     "Bench": "#8E5B3A",
@@ -29,6 +49,52 @@ MATERIALS = {
 
 def material(name):
     return "Levels/Materials/" + name
+
+
+def floor_material(theme, far=False):
+    base = "FloorFar" if far else "Floor"
+    return base if theme == "Day" else base + "_" + theme
+
+
+def theme_of(name):
+    """Levels take turns through the themes, so neighbours in a table never look alike."""
+    digits = "".join(c for c in name if c.isdigit())
+    return THEME_ORDER[(int(digits) - 1) % len(THEME_ORDER)] if digits else THEME_ORDER[0]
+
+
+def lab(colour):
+    r, g, b = rgb(colour)
+    lin = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in (r, g, b)]
+    x = (0.4124 * lin[0] + 0.3576 * lin[1] + 0.1805 * lin[2]) / 0.95047
+    y = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+    z = (0.0193 * lin[0] + 0.1192 * lin[1] + 0.9505 * lin[2]) / 1.08883
+    f = [t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116 for t in (x, y, z)]
+    return 116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])
+
+
+def contrast(a, b):
+    return sum((p - q) ** 2 for p, q in zip(lab(a), lab(b))) ** 0.5
+
+
+def rgb(colour):
+    return [int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5)]
+
+
+def lit_floor(colour, theme):
+    """The floor's colour on screen: ambient sky light plus the sun at its elevation."""
+    sun, intensity, rotation = theme["sun"]
+    gain = [a + s * intensity * math.sin(math.radians(rotation[0]))
+            for a, s in zip(rgb(theme["ambient"][0]), rgb(sun))]
+    return "#" + "".join("%02X" % round(min(1.0, c * g) * 255) for c, g in zip(rgb(colour), gain))
+
+
+def check_themes():
+    for name, theme in THEMES.items():
+        for floor in (lit_floor(theme["floor"], theme), lit_floor(theme["far"], theme)):
+            for enemy_colour in ENEMY_COLOURS:
+                if contrast(floor, enemy_colour) < MIN_FLOOR_CONTRAST:
+                    raise SystemExit("make_levels: enemy colour %s is hard to see on the %s floor %s (%.0f < %d)"
+                                     % (enemy_colour, name, floor, contrast(floor, enemy_colour), MIN_FLOOR_CONTRAST))
 
 
 def box(name, position, size, mat="Platform", layer=None):
@@ -91,20 +157,33 @@ THINKING = {ARM.format("Right"): [-60, 0, 20], FOREARM.format("Right", "Right"):
             "Hips/Spine/Chest/Head": [10, 0, 10]}
 
 
+def camera(theme):
+    return {"type": "Camera", "fieldOfView": 60, "clearFlags": "Skybox", "backgroundColor": THEMES[theme]["sky"][1]}
+
+
+def sun(theme):
+    colour, intensity, _ = THEMES[theme]["sun"]
+    return {"type": "Light", "color": colour, "intensity": intensity}
+
+
+def lighting(theme):
+    sky, ground = THEMES[theme]["ambient"]
+    return {"type": "SceneLighting", "sun": "Sun", "skybox": material("Sky_" + theme), "ambientSkyColor": sky,
+            "ambientGroundColor": ground}
+
+
 def stage_template():
     """The stage every level nests: camera rig, sun, lighting, ground and the player with its aim marker."""
+    theme = THEME_ORDER[0]
     return {
         "name": "Stage",
         "children": [
             {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
-             "components": [{"type": "Camera", "fieldOfView": 60, "clearFlags": "SolidColor",
-                             "backgroundColor": "#A8D4F0"},
-                            {"type": "CameraBrain", "defaultBlend": 0},
-                            {"type": "AudioListener"}]},
-            {"name": "Sun", "rotation": [50, -30, 0], "components": [{"type": "Light", "intensity": 1.1}]},
-            {"name": "Lighting", "components": [{"type": "SceneLighting", "sun": "Sun"}]},
-            box("Ground", [0, -0.5, 10], [16, 1, 34], "Floor"),
-            box("GroundFar", [0, -0.52, 34], [40, 1, 20], "FloorFar"),
+             "components": [camera(theme), {"type": "CameraBrain", "defaultBlend": 0}, {"type": "AudioListener"}]},
+            {"name": "Sun", "rotation": THEMES[theme]["sun"][2], "components": [sun(theme)]},
+            {"name": "Lighting", "components": [lighting(theme)]},
+            box("Ground", [0, -0.5, 10], [16, 1, 34], floor_material(theme)),
+            box("GroundFar", [0, -0.52, 34], [40, 1, 20], floor_material(theme, far=True)),
             {"name": "Player",
              "components": [{"type": "Player", "target": "Player/Target", "virtualCamera": "Player/VirtualCamera",
                              "throwForce": 60}],
@@ -116,13 +195,26 @@ def stage_template():
         ]}
 
 
+def theme_overrides(theme):
+    """What a level of `theme` changes in the stage (nothing for the stage's own theme)."""
+    if theme == THEME_ORDER[0]:
+        return {}
+    fields = lambda component: {k: v for k, v in component.items() if k != "type"}
+    return {"Main Camera": {"Camera": fields(camera(theme))},
+            "Sun": {"rotation": THEMES[theme]["sun"][2], "Light": fields(sun(theme))},
+            "Lighting": {"SceneLighting": fields(lighting(theme))},
+            "Ground": {"MeshRenderer": {"materials": [material(floor_material(theme))]}},
+            "GroundFar": {"MeshRenderer": {"materials": [material(floor_material(theme, far=True))]}}}
+
+
 STAGE = "Prefabs/Stage"
 
 
-def stage(name, enemies, scenery=(), props=(), rule=None, delay=0.0, ui=None, overrides=None):
+def stage(name, enemies, scenery=(), props=(), rule=None, delay=0.0, ui=None, overrides=None, theme=None):
     """A level: the shared stage with this level's rule, scenery, props, enemies and UI added.
     `overrides` changes the stage's own nodes, keyed by their path in the stage template
-    (for example {"Player": {"Player": {"throwForce": 80}}})."""
+    (for example {"Player": {"Player": {"throwForce": 80}}}); `theme` (default: the level's turn)
+    dresses its sky, floor and light."""
     level_component = {"type": "Level", "player": "Player", "enemyParent": "Enemies",
                        "levelCompleteDelayTime": delay}
     components = [level_component]
@@ -133,6 +225,7 @@ def stage(name, enemies, scenery=(), props=(), rule=None, delay=0.0, ui=None, ov
     children.append({"name": "Enemies", "components": [{"type": "EnemyParent"}], "children": list(enemies)})
     if ui:
         children.append(ui)
+    overrides = {**theme_overrides(theme or theme_of(name)), **(overrides or {})}
     level = {"template": STAGE, "name": name}
     if overrides:
         level["overrides"] = overrides
@@ -254,8 +347,17 @@ def write(path, text):
 
 
 def main():
+    check_themes()
     write(os.path.join(ASSETS, STAGE + ".json"), json.dumps(stage_template(), indent=1, ensure_ascii=False) + "\n")
-    for name, colour in MATERIALS.items():
+    materials = dict(MATERIALS)
+    for theme, look in THEMES.items():
+        materials[floor_material(theme)] = look["floor"]
+        materials[floor_material(theme, far=True)] = look["far"]
+        top, horizon, below = look["sky"]
+        write(os.path.join(ASSETS, "Levels", "Materials", "Sky_" + theme + ".mat.json"),
+              json.dumps({"name": "Sky_" + theme, "shader": "Sky",
+                          "colors": {"_SkyColor": top, "_HorizonColor": horizon, "_GroundColor": below}}) + "\n")
+    for name, colour in materials.items():
         write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
               json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
                           "floats": {"_Smoothness": 0.15}}) + "\n")
@@ -263,7 +365,7 @@ def main():
         write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
     write(os.path.join(ASSETS, "LevelTables", "Standard.txt"), "\n".join(STANDARD) + "\n")
     write(os.path.join(ASSETS, "LevelTables", "Variant.txt"), "\n".join(VARIANT) + "\n")
-    write(os.path.join(ASSETS, "LevelTables", "LevelSelectParameterTable.levelselect.json"),
+    write(os.path.join(ASSETS, "LevelSelect", "LevelSelectParameterTable.levelselect.json"),
           json.dumps({"levels": ["Levels/" + name for name in STANDARD]}, indent=1) + "\n")
 
 

@@ -43,7 +43,8 @@ def icon_counter(name, sprite):
             "children": [
                 {"name": "Icon", "components": [rect((0, 0.5), (0, 0.5), (110, 110), (60, 0)), image(sprite)]},
                 {"name": "Count", "components": [rect((0, 0), (1, 1), (-130, 0), (65, 0)),
-                                                 text("0", 84, alignment="MiddleLeft"), shadow()]},
+                                                 text("0", 84, alignment="MiddleLeft"), shadow(),
+                                                 {"type": "TextPunch"}]},
             ]}
 
 
@@ -54,7 +55,8 @@ def slot_counter():
         x = (i - (SLOT_DIGITS - 1) / 2) * (width + 8)
         cells.append({"name": "Digit%d" % i,
                       "components": [rect((0.5, 0.5), (0.5, 0.5), (width, 122), (x, 0)), image("SlotCell")],
-                      "children": [{"name": "Text", "components": [fill(), text("0", 80, "#FFE27A")]}]})
+                      "children": [{"name": "Text", "components": [fill(), text("0", 80, "#FFE27A"),
+                                                                   {"type": "TextPunch"}]}]})
     return {"name": "Slot", "active": False, "components": [rect((0.5, 0.5), (0.5, 0.5), (520, 130))],
             "children": cells}
 
@@ -103,7 +105,13 @@ def banner():
                            {"type": "Animator", "controller": UI + "LevelComplete"},
                            {"type": "LevelComplete", "image": "LevelComplete",
                             "animator": "LevelComplete"}],
-            "children": [{"name": "Label", "components": [fill(), text("LEVEL COMPLETE!", 92), shadow(5)]}]}
+            # Inside the ribbon's inner frame (5% of its width and 13% of its height in from the
+            # edges), shrinking to fit where a font runs wider.
+            "children": [{"name": "Label",
+                          "components": [rect((0.06, 0.16), (0.94, 0.84), (0, 0)),
+                                         dict(text("LEVEL COMPLETE!", 92), resizeTextForBestFit=True,
+                                              resizeTextMinSize=40, resizeTextMaxSize=92),
+                                         shadow(5)]}]}
 
 
 def finger():

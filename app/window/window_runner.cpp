@@ -13,10 +13,10 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/platform/application_pause.h"
-#include "engine/platform/low_memory.h"
-#include "engine/platform/display.h"
 #include "engine/platform/application_focus.h"
+#include "engine/platform/application_pause.h"
+#include "engine/platform/display.h"
+#include "engine/platform/low_memory.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/gl/gl_renderer.h"
 
@@ -184,7 +184,8 @@ private:
     /// Right and middle buttons are for the UI only; other buttons are dropped.
     void PushOtherButton(const SDL_MouseButtonEvent& b, PointerPhase phase, double now) {
         if (b.button != SDL_BUTTON_RIGHT && b.button != SDL_BUTTON_MIDDLE) return;
-        const PointerButton button = b.button == SDL_BUTTON_RIGHT ? PointerButton::Right : PointerButton::Middle;
+        const PointerButton button =
+            b.button == SDL_BUTTON_RIGHT ? PointerButton::Right : PointerButton::Middle;
         PointerInput::Push({phase, 0, FromWindow(float(b.x), float(b.y)), now, button});
     }
 

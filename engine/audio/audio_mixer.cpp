@@ -120,6 +120,25 @@ void AudioMixer::Mix(float* out, int frames) {
         out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
+void AudioMixer::Skip(int frames) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.active && !v.paused) SkipVoice(v, frames);
+}
+
+void AudioMixer::SkipVoice(Voice& v, int frames) {
+    const auto length = static_cast<double>(v.clip->Samples());
+    const double end = v.position + v.pitch * frames;
+    if (end < length) {
+        v.position = end;
+    } else if (v.loop && length > 0) {
+        v.position = std::fmod(end, length);
+    } else {
+        v.active = false;
+        v.position = 0;
+    }
+}
+
 void AudioMixer::MixVoice(Voice& v, float* out, int frames, float master) {
     const AudioClip& clip = *v.clip;
     const float* data = clip.Data().data();

@@ -38,6 +38,8 @@ public:
 
     /// Overwrites `out` with `frames` interleaved stereo frames. Any thread.
     void Mix(float* out, int frames);
+    /// Advances every voice by `frames` as Mix would, without producing samples (no device listens).
+    void Skip(int frames);
     /// Lets go of the clips of voices that ended while mixing (the main thread frees them, never
     /// the device's thread).
     void ReleaseEnded();
@@ -61,6 +63,7 @@ private:
     Voice* Find(VoiceId id);
     const Voice* Find(VoiceId id) const;
     static void MixVoice(Voice& voice, float* out, int frames, float master);
+    static void SkipVoice(Voice& voice, int frames);
 
     mutable std::mutex mutex_;
     std::array<Voice, kMaxVoices> voices_;

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
@@ -24,7 +23,7 @@ public:
         carry_ = frames - static_cast<double>(whole);
         while (whole > 0) {
             int chunk = static_cast<int>(std::min<int64_t>(whole, kChunkFrames));
-            mixer_->Mix(buffer_.data(), chunk);
+            mixer_->Skip(chunk);  // nobody hears it: only the voices' positions matter
             whole -= chunk;
         }
     }
@@ -36,7 +35,6 @@ private:
     AudioMixer* mixer_ = nullptr;
     AudioConfiguration config_;
     double carry_ = 0;
-    std::array<float, kChunkFrames * AudioMixer::kChannels> buffer_{};
 };
 }  // namespace
 

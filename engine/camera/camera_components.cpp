@@ -8,6 +8,7 @@
 void RegisterCameraComponents(ComponentRegistry& registry) {
     registry.Register<CameraBrain>("CameraBrain");
     registry.Register<VirtualCamera>("VirtualCamera");
-    registry.Register<ImpulseSource>("ImpulseSource")
-        .Operation("GenerateImpulse", [](ImpulseSource& s) { s.GenerateImpulse(); });
+    registry.Register<ImpulseSource>("ImpulseSource").Operation("GenerateImpulse", [](ImpulseSource& s) {
+        s.GenerateImpulse();
+    });
 }

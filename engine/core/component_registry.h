@@ -31,20 +31,26 @@ const char* DescribeArgument(OperationArgument argument);
 
 /// The types an operation's argument may have.
 template <class A>
-concept OperationArgumentType =
-    std::is_same_v<std::remove_cvref_t<A>, bool> || std::is_same_v<std::remove_cvref_t<A>, int> ||
-    std::is_same_v<std::remove_cvref_t<A>, float> || std::is_same_v<std::remove_cvref_t<A>, std::string> ||
+concept OperationArgumentType = std::is_same_v < std::remove_cvref_t<A>,
+bool > || std::is_same_v<std::remove_cvref_t<A>, int> || std::is_same_v<std::remove_cvref_t<A>, float> ||
+    std::is_same_v<std::remove_cvref_t<A>, std::string> ||
     std::is_same_v<std::remove_cvref_t<A>, EventArgument>;
 
 template <class A>
 constexpr OperationArgument OperationArgumentOf() {
     using D = std::remove_cvref_t<A>;
-    if constexpr (std::is_same_v<D, bool>) return OperationArgument::Bool;
-    else if constexpr (std::is_same_v<D, int>) return OperationArgument::Int;
-    else if constexpr (std::is_same_v<D, float>) return OperationArgument::Float;
-    else if constexpr (std::is_same_v<D, std::string>) return OperationArgument::String;
-    else if constexpr (std::is_same_v<D, EventArgument>) return OperationArgument::Any;
-    else static_assert(sizeof(D) == 0, "operations take bool, int, float, std::string or EventArgument");
+    if constexpr (std::is_same_v<D, bool>)
+        return OperationArgument::Bool;
+    else if constexpr (std::is_same_v<D, int>)
+        return OperationArgument::Int;
+    else if constexpr (std::is_same_v<D, float>)
+        return OperationArgument::Float;
+    else if constexpr (std::is_same_v<D, std::string>)
+        return OperationArgument::String;
+    else if constexpr (std::is_same_v<D, EventArgument>)
+        return OperationArgument::Any;
+    else
+        static_assert(sizeof(D) == 0, "operations take bool, int, float, std::string or EventArgument");
 }
 
 /// The argument as the operation's type; absent, it is the type's zero value (false, 0, "").
@@ -115,7 +121,7 @@ public:
         }
         /// A lambda `(T&)` or `(T&, A)`: the argument type A is deduced.
         template <class F>
-            requires requires { &F::operator(); }
+        requires requires { &F::operator(); }
         Builder& Operation(std::string name, F op) {
             using A = typename component_registry_detail::LambdaArgument<decltype(&F::operator())>::Type;
             if constexpr (std::is_void_v<A>) {
@@ -135,17 +141,18 @@ public:
         }
         /// A member function without argument; whatever it returns is dropped.
         template <class R, class U>
-            requires std::is_base_of_v<U, T>
-        Builder& Operation(std::string name, R (U::*method)()) {
+        requires std::is_base_of_v<U, T> Builder& Operation(std::string name, R (U::*method)()) {
             type_.operations[std::move(name)] = {
-                [method](Component& c, const EventArgument&, const EventPayload&) { (static_cast<T&>(c).*method)(); },
+                [method](Component& c, const EventArgument&, const EventPayload&) {
+                    (static_cast<T&>(c).*method)();
+                },
                 OperationArgument::None};
             return *this;
         }
         /// A member function of one argument, its type deduced; whatever it returns is dropped.
         template <class R, class U, class A>
-            requires(std::is_base_of_v<U, T> && OperationArgumentType<A>)
-        Builder& Operation(std::string name, R (U::*method)(A)) {
+        requires(std::is_base_of_v<U, T>&& OperationArgumentType<A>) Builder& Operation(std::string name,
+                                                                                        R (U::*method)(A)) {
             type_.operations[std::move(name)] = {
                 [method](Component& c, const EventArgument& a, const EventPayload&) {
                     (static_cast<T&>(c).*method)(OperationArgumentAs<A>(a));

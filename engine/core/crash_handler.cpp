@@ -25,11 +25,16 @@ alignas(16) char g_alternateStack[64 * 1024];
 
 const char* SignalName(int signal) {
     switch (signal) {
-        case SIGSEGV: return "SIGSEGV";
-        case SIGBUS: return "SIGBUS";
-        case SIGFPE: return "SIGFPE";
-        case SIGILL: return "SIGILL";
-        case SIGABRT: return "SIGABRT";
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        case SIGABRT:
+            return "SIGABRT";
     }
     return "?";
 }
@@ -50,7 +55,8 @@ void OnFatalSignal(int signal) {
         char number[16];
         int at = static_cast<int>(sizeof number) - 1;
         number[at] = '\0';
-        for (int value = signal; value > 0 && at > 0; value /= 10) number[--at] = static_cast<char>('0' + value % 10);
+        for (int value = signal; value > 0 && at > 0; value /= 10)
+            number[--at] = static_cast<char>('0' + value % 10);
         WriteText(fd, "Crash: signal ");
         WriteText(fd, number + at);
         WriteText(fd, " (");

@@ -35,7 +35,9 @@ template <class E>
 struct EnumNames;
 
 template <class T>
-concept HasFields = requires(T t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 /// Type-erased component reference: accepts a component for which `accepts` returns true.
 struct ComponentRefSlot {
@@ -83,8 +85,9 @@ public:
     }
     /// A number with the values it accepts; a reader keeps the previous value when the new one is outside.
     template <class T>
-        requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    void operator()(std::string_view name, T& value, const FieldRange& range) {
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) void operator()(std::string_view name,
+                                                                                  T& value,
+                                                                                  const FieldRange& range) {
         const T before = value;
         Visit(name, value);
         Range(range, static_cast<double>(value));
@@ -139,8 +142,7 @@ void FieldVisitor::Visit(std::string_view name, T& value) {
         } else {
             static_assert(std::is_base_of_v<Component, Target>, "Ref fields hold nodes or components");
             ComponentRefSlot slot{
-                &value,
-                [](const Component* c) { return dynamic_cast<const Target*>(c) != nullptr; },
+                &value, [](const Component* c) { return dynamic_cast<const Target*>(c) != nullptr; },
                 [](void* r, Component* c) { static_cast<Ref<Target>*>(r)->Reset(dynamic_cast<Target*>(c)); },
                 [](const void* r) -> Component* { return static_cast<const Ref<Target>*>(r)->Get(); }};
             ComponentRef(name, slot);

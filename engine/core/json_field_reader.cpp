@@ -147,7 +147,8 @@ const nlohmann::json* JsonFieldReader::Next(std::string_view name) {
 }
 
 void JsonFieldReader::Range(const FieldRange& range, double value) {
-    if (lastFound_ && !range.Contains(value)) Fail(fmt::format("expected {}, found {}", range.Describe(), value), false);
+    if (lastFound_ && !range.Contains(value))
+        Fail(fmt::format("expected {}, found {}", range.Describe(), value), false);
 }
 
 void JsonFieldReader::AppendKey(std::string& path, std::string_view key) {
@@ -260,7 +261,8 @@ void JsonFieldReader::Value(std::string_view name, float& v) {
     if (j->is_number() && std::fabs(j->get<double>()) <= std::numeric_limits<float>::max())
         v = j->get<float>();
     else if (j->is_string() && (*j == "Infinity" || *j == "-Infinity"))
-        v = *j == "Infinity" ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+        v = *j == "Infinity" ? std::numeric_limits<float>::infinity()
+                             : -std::numeric_limits<float>::infinity();
     else
         Fail(j->is_number() ? "expected a number within the range of a 32-bit float" : "expected a number");
 }

@@ -24,10 +24,14 @@ LogState& State() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
-        case LogLevel::Exception: return "exception: ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        case LogLevel::Exception:
+            return "exception: ";
     }
     return "";
 }
@@ -48,9 +52,15 @@ void Log::Write(std::string_view message, std::string_view stack, LogLevel level
     --s.depth;
 }
 
-void Log::Info(std::string_view m) { Write(m, {}, LogLevel::Info); }
-void Log::Warning(std::string_view m) { Write(m, {}, LogLevel::Warning); }
-void Log::Error(std::string_view m) { Write(m, {}, LogLevel::Error); }
+void Log::Info(std::string_view m) {
+    Write(m, {}, LogLevel::Info);
+}
+void Log::Warning(std::string_view m) {
+    Write(m, {}, LogLevel::Warning);
+}
+void Log::Error(std::string_view m) {
+    Write(m, {}, LogLevel::Error);
+}
 void Log::Exception(std::string_view m, std::string_view stack) {
     // Where the reporter knows no stack, the stack of the report itself is the next best.
     if (stack.empty()) {
@@ -66,9 +76,15 @@ void Log::EditorInfo(std::string_view m) {
 void Log::EditorError(std::string_view m) {
     if (State().editor) Error(m);
 }
-bool Log::IsEditor() { return State().editor; }
-void Log::SetEditor(bool editor) { State().editor = editor; }
-void Log::SetEcho(bool echo) { State().echo = echo; }
+bool Log::IsEditor() {
+    return State().editor;
+}
+void Log::SetEditor(bool editor) {
+    State().editor = editor;
+}
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 int Log::Subscribe(Subscriber subscriber) {
     LogState& s = State();
@@ -76,4 +92,6 @@ int Log::Subscribe(Subscriber subscriber) {
     return s.lastId;
 }
 
-void Log::Unsubscribe(int id) { std::erase_if(State().subscribers, [id](const auto& e) { return e.id == id; }); }
+void Log::Unsubscribe(int id) {
+    std::erase_if(State().subscribers, [id](const auto& e) { return e.id == id; });
+}

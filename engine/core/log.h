@@ -19,11 +19,17 @@ public:
     /// Without a `stack`, the caller's stack is captured.
     static void Exception(std::string_view message, std::string_view stack = {});
     template <class... A>
-    static void Info(fmt::format_string<A...> f, A&&... a) { Info(std::string_view(fmt::format(f, std::forward<A>(a)...))); }
+    static void Info(fmt::format_string<A...> f, A&&... a) {
+        Info(std::string_view(fmt::format(f, std::forward<A>(a)...)));
+    }
     template <class... A>
-    static void Warning(fmt::format_string<A...> f, A&&... a) { Warning(std::string_view(fmt::format(f, std::forward<A>(a)...))); }
+    static void Warning(fmt::format_string<A...> f, A&&... a) {
+        Warning(std::string_view(fmt::format(f, std::forward<A>(a)...)));
+    }
     template <class... A>
-    static void Error(fmt::format_string<A...> f, A&&... a) { Error(std::string_view(fmt::format(f, std::forward<A>(a)...))); }
+    static void Error(fmt::format_string<A...> f, A&&... a) {
+        Error(std::string_view(fmt::format(f, std::forward<A>(a)...)));
+    }
 
     /// Messages the original tooling shows only inside its editor; off unless SetEditor(true).
     static void EditorInfo(std::string_view message);

@@ -1,6 +1,5 @@
 #include "engine/core/node.h"
 
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -143,7 +142,8 @@ bool Node::IsChildOf(const Node* ancestor) const {
 
 std::string Node::PathFrom(const Node* ancestor) const {
     std::string path;
-    for (const Node* n = this; n && n != ancestor; n = n->parent_) path = path.empty() ? n->name_ : n->name_ + "/" + path;
+    for (const Node* n = this; n && n != ancestor; n = n->parent_)
+        path = path.empty() ? n->name_ : n->name_ + "/" + path;
     return path;
 }
 
@@ -193,9 +193,13 @@ const Mat4& Node::LocalToWorld() const {
     UpdateWorldCache();
     return localToWorld_;
 }
-Mat4 Node::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Node::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
-Vec3 Node::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Node::Position() const {
+    return Vec3(LocalToWorld()[3]);
+}
 
 void Node::SetPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -224,10 +228,18 @@ Vec3 Node::LossyScale() const {
     return s;
 }
 
-Vec3 Node::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1.0f)); }
-Vec3 Node::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1.0f)); }
-Vec3 Node::TransformVector(Vec3 v) const { return Vec3(LocalToWorld() * Vec4(v, 0.0f)); }
-Vec3 Node::InverseTransformVector(Vec3 v) const { return Vec3(WorldToLocal() * Vec4(v, 0.0f)); }
+Vec3 Node::TransformPoint(Vec3 p) const {
+    return Vec3(LocalToWorld() * Vec4(p, 1.0f));
+}
+Vec3 Node::InverseTransformPoint(Vec3 p) const {
+    return Vec3(WorldToLocal() * Vec4(p, 1.0f));
+}
+Vec3 Node::TransformVector(Vec3 v) const {
+    return Vec3(LocalToWorld() * Vec4(v, 0.0f));
+}
+Vec3 Node::InverseTransformVector(Vec3 v) const {
+    return Vec3(WorldToLocal() * Vec4(v, 0.0f));
+}
 
 void Node::LookAt(Vec3 target, Vec3 up) {
     Vec3 d = target - Position();
@@ -263,4 +275,6 @@ Component* Node::AddComponent(std::unique_ptr<Component> component, uint32_t cal
     return c;
 }
 
-void Node::RemoveComponent(Component* component) { world_->Destroy(component); }
+void Node::RemoveComponent(Component* component) {
+    world_->Destroy(component);
+}

@@ -50,7 +50,8 @@ public:
     Node* FindDeep(std::string_view name);
     Node* Root();
     bool IsChildOf(const Node* ancestor) const;
-    /// Path of names from `ancestor` down to this node ("" for the node itself; from the root when unrelated).
+    /// Path of names from `ancestor` down to this node ("" for the node itself; from the root when
+    /// unrelated).
     std::string PathFrom(const Node* ancestor) const;
 
     // Transform (local values relative to the parent; world values cached)

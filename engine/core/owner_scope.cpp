@@ -7,8 +7,14 @@ Component*& Running() {
 }
 }  // namespace
 
-OwnerScope::OwnerScope(Component* owner) : previous_(Running()) { Running() = owner; }
+OwnerScope::OwnerScope(Component* owner) : previous_(Running()) {
+    Running() = owner;
+}
 
-OwnerScope::~OwnerScope() { Running() = previous_; }
+OwnerScope::~OwnerScope() {
+    Running() = previous_;
+}
 
-Component* OwnerScope::Current() { return Running(); }
+Component* OwnerScope::Current() {
+    return Running();
+}

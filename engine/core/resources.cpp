@@ -58,7 +58,8 @@ std::string ExistingFile(const LoaderEntry& loader, std::string_view path) {
         return {};
     };
     std::string file = find(GetState().root);
-    for (size_t i = 0; file.empty() && i < GetState().extraRoots.size(); ++i) file = find(GetState().extraRoots[i]);
+    for (size_t i = 0; file.empty() && i < GetState().extraRoots.size(); ++i)
+        file = find(GetState().extraRoots[i]);
     return file;
 }
 }  // namespace

@@ -12,6 +12,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/routine_pool.h"
+
 struct NextFrame {};
 /// Seconds of scaled time.
 struct WaitSeconds {
@@ -45,7 +47,14 @@ public:
         RoutineYield yielded;
         std::exception_ptr exception;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        static void* operator new(std::size_t size) { return RoutinePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            RoutinePool::Free(frame, size);
+        }
+
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -79,6 +88,9 @@ public:
             return {};
         }
     };
+
+    static void* operator new(std::size_t size) { return RoutinePool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { RoutinePool::Free(p, size); }
 
     Routine() = default;
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}

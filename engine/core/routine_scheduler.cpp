@@ -87,10 +87,17 @@ bool RoutineScheduler::Advance(Running& r) {
                 if (nested && nested->Valid()) r.stack.push_back(std::move(*nested));
                 continue;  // the nested routine's first step runs at once
             }
-            case RoutineYield::Kind::Seconds: r.until = Time::SinceStart() + y.seconds; break;
-            case RoutineYield::Kind::RealSeconds: r.until = Time::UnscaledSinceStart() + y.seconds; break;
-            case RoutineYield::Kind::Until: r.condition = std::move(y.condition); break;
-            default: break;
+            case RoutineYield::Kind::Seconds:
+                r.until = Time::SinceStart() + y.seconds;
+                break;
+            case RoutineYield::Kind::RealSeconds:
+                r.until = Time::UnscaledSinceStart() + y.seconds;
+                break;
+            case RoutineYield::Kind::Until:
+                r.condition = std::move(y.condition);
+                break;
+            default:
+                break;
         }
         return true;
     }
@@ -101,8 +108,10 @@ bool RoutineScheduler::Ready(Running& r, Point point) const {
     if (point == Point::FixedStep) return r.wait == RoutineYield::Kind::FixedStep && r.yieldStep < steps_;
     if (r.wait == RoutineYield::Kind::FixedStep || r.yieldFrame >= Time::FrameCount()) return false;
     switch (r.wait) {
-        case RoutineYield::Kind::Seconds: return Time::SinceStart() >= r.until;
-        case RoutineYield::Kind::RealSeconds: return Time::UnscaledSinceStart() >= r.until;
+        case RoutineYield::Kind::Seconds:
+            return Time::SinceStart() >= r.until;
+        case RoutineYield::Kind::RealSeconds:
+            return Time::UnscaledSinceStart() >= r.until;
         case RoutineYield::Kind::Until: {
             bool done = true;
             try {
@@ -112,7 +121,8 @@ bool RoutineScheduler::Ready(Running& r, Point point) const {
             }
             return done;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 

@@ -41,7 +41,7 @@ private:
     std::vector<Running> running_;
     uint64_t nextId_ = 1;
     bool resuming_ = false;
-    Running* current_ = nullptr;  // the routine being stepped right now
-    uint64_t steps_ = 0;          // physics steps seen
+    Running* current_ = nullptr;    // the routine being stepped right now
+    uint64_t steps_ = 0;            // physics steps seen
     std::vector<Running> started_;  // started while resuming; joined afterwards
 };

@@ -13,8 +13,8 @@ std::string DemangleFrame(std::string_view frame) {
         return std::string(frame);
     const std::string mangled(frame.substr(open + 1, plus - open - 1));
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status), std::free);
     if (status != 0 || !name) return std::string(frame);
     return std::string(frame.substr(0, open + 1)) + name.get() + std::string(frame.substr(plus));
 }

@@ -7,7 +7,8 @@
 //     "components": [ { "type": "Rigidbody", "mass": 2 }, ... ],
 //     "children": [ { ...node... },
 //                   { "template": "Prefabs/GrabPoint", "name": "GrabPoint", "position": [0, 0.5, 0],
-//                     "overrides": { "": { "GrabPoint": { "size": 0.2 } }, "Fixer": { "active": false } } } ] }
+//                     "overrides": { "": { "GrabPoint": { "size": 0.2 } }, "Fixer": { "active": false } } } ]
+//                     }
 //
 // References to nodes and components are paths relative to the template root ("." is the root);
 // a component reference takes the node's first component of the field's type, or with "path#n" its
@@ -36,7 +37,8 @@ public:
 
     /// Parses and checks JSON text; `file` names the source in error messages. On failure returns
     /// null and sets `error` ("Levels/Bad.json: $.children[2].components[0].mass: expected a number").
-    static std::shared_ptr<Template> Parse(const std::string& text, const std::string& file, std::string* error);
+    static std::shared_ptr<Template> Parse(const std::string& text, const std::string& file,
+                                           std::string* error);
     /// A template of a live node tree (references inside the tree follow the copy, others stay).
     static std::shared_ptr<Template> FromNode(const Node& node);
 

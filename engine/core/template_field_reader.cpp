@@ -143,7 +143,8 @@ void TemplateFieldReader::AssetPath(std::string_view name, AssetRefBase& ref) {
     out_->assets.push_back(std::move(asset));
 }
 
-const ComponentOperation* TemplateFieldReader::CheckCall(const TemplateNode* target, const std::string& method) {
+const ComponentOperation* TemplateFieldReader::CheckCall(const TemplateNode* target,
+                                                         const std::string& method) {
     auto [component, operation] = SplitMethod(method);
     if (component.empty() && operation == "SetActive") return nullptr;
     const ComponentRegistry& registry = ComponentRegistry::Get();
@@ -232,7 +233,8 @@ void TemplateFieldReader::Event(std::string_view name, SceneEvent& event) {
                 Fail("expected the method: \"Type.Operation\" or \"SetActive\"");
             } else {
                 setActive = method->get_ref<const std::string&>() == "SetActive";
-                op = CheckCall(index >= 0 ? &data_->nodes[index] : nullptr, method->get_ref<const std::string&>());
+                op = CheckCall(index >= 0 ? &data_->nodes[index] : nullptr,
+                               method->get_ref<const std::string&>());
             }
             const nlohmann::json* argument = Next("argument");
             if (setActive && (!argument || !argument->is_boolean()))

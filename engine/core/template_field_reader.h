@@ -38,7 +38,8 @@ private:
     /// Checks the method of a call; returns its operation (null for SetActive or when reported).
     const ComponentOperation* CheckCall(const TemplateNode* target, const std::string& method);
     /// Checks a call's argument against the type its operation takes.
-    void CheckArgument(const ComponentOperation& op, const nlohmann::json* argument, const std::string& method);
+    void CheckArgument(const ComponentOperation& op, const nlohmann::json* argument,
+                       const std::string& method);
 
     bool checking_;
     // Checking

@@ -38,8 +38,12 @@ public:
 
     bool IsReading() const override { return true; }
     void Value(std::string_view name, bool& v) override { Add(name, {{"type", "boolean"}, {"default", v}}); }
-    void Value(std::string_view name, int32_t& v) override { Add(name, {{"type", "integer"}, {"default", v}}); }
-    void Value(std::string_view name, int64_t& v) override { Add(name, {{"type", "integer"}, {"default", v}}); }
+    void Value(std::string_view name, int32_t& v) override {
+        Add(name, {{"type", "integer"}, {"default", v}});
+    }
+    void Value(std::string_view name, int64_t& v) override {
+        Add(name, {{"type", "integer"}, {"default", v}});
+    }
     void Value(std::string_view name, float& v) override { AddNumber(name, v, Shortest(v)); }
     void Value(std::string_view name, double& v) override { AddNumber(name, v, v); }
     void Value(std::string_view name, std::string& v) override {
@@ -54,9 +58,7 @@ public:
     void Value(std::string_view name, Vec4& v) override {
         Add(name, WithDefault(Numbers(4), {Shortest(v.x), Shortest(v.y), Shortest(v.z), Shortest(v.w)}));
     }
-    void Value(std::string_view name, Quat&) override {
-        Add(name, {{"$ref", "#/definitions/eulerAngles"}});
-    }
+    void Value(std::string_view name, Quat&) override { Add(name, {{"$ref", "#/definitions/eulerAngles"}}); }
     void Value(std::string_view name, Color& v) override {
         Json color = {{"$ref", "#/definitions/color"},
                       {"default", {Shortest(v.r), Shortest(v.g), Shortest(v.b), Shortest(v.a)}}};
@@ -67,20 +69,25 @@ public:
         if (count) {
             Json list = Json::array();
             for (size_t i = 0; i < count; ++i) list.push_back(std::string(names[i]));
-            schema["anyOf"] = {{{"type", "integer"}, {"minimum", 0}, {"maximum", count - 1}}, {{"enum", list}}};
+            schema["anyOf"] = {{{"type", "integer"}, {"minimum", 0}, {"maximum", count - 1}},
+                               {{"enum", list}}};
         } else {
             schema["type"] = "integer";
         }
         Add(name, std::move(schema));
     }
-    void NodeRef(std::string_view name, Ref<Node>&) override { Add(name, {{"$ref", "#/definitions/nodePath"}}); }
+    void NodeRef(std::string_view name, Ref<Node>&) override {
+        Add(name, {{"$ref", "#/definitions/nodePath"}});
+    }
     void ComponentRef(std::string_view name, const ComponentRefSlot&) override {
         Add(name, {{"$ref", "#/definitions/componentPath"}});
     }
     void AssetPath(std::string_view name, AssetRefBase&) override {
         Add(name, {{"$ref", "#/definitions/assetPath"}});
     }
-    void Event(std::string_view name, SceneEvent&) override { Add(name, {{"$ref", "#/definitions/sceneEvent"}}); }
+    void Event(std::string_view name, SceneEvent&) override {
+        Add(name, {{"$ref", "#/definitions/sceneEvent"}});
+    }
     bool BeginObject(std::string_view name) override {
         names_.emplace_back(name);
         stack_.push_back({Json::object(), false});
@@ -112,8 +119,10 @@ public:
 protected:
     void Range(const FieldRange& range, double) override {
         if (!last_) return;
-        if (std::isfinite(range.min)) (*last_)[range.minExclusive ? "exclusiveMinimum" : "minimum"] = range.min;
-        if (std::isfinite(range.max)) (*last_)[range.maxExclusive ? "exclusiveMaximum" : "maximum"] = range.max;
+        if (std::isfinite(range.min))
+            (*last_)[range.minExclusive ? "exclusiveMinimum" : "minimum"] = range.min;
+        if (std::isfinite(range.max))
+            (*last_)[range.maxExclusive ? "exclusiveMaximum" : "maximum"] = range.max;
     }
 
 private:
@@ -166,7 +175,8 @@ const char* ArgumentType(OperationArgument argument) {
 }
 
 /// The operations of a type and its registered bases ("Play" -> argument).
-std::map<std::string, OperationArgument> OperationsOf(const ComponentRegistry& registry, const ComponentType& type) {
+std::map<std::string, OperationArgument> OperationsOf(const ComponentRegistry& registry,
+                                                      const ComponentType& type) {
     std::map<std::string, OperationArgument> ops;
     const ComponentType* t = &type;
     for (int depth = 0; t && depth < 16; ++depth, t = t->base.empty() ? nullptr : registry.Find(t->base))
@@ -192,8 +202,8 @@ Json ComponentSchema(const ComponentRegistry& registry, const ComponentType& typ
     if (!ops.empty()) {
         description += ". Operations:";
         for (const auto& [name, argument] : ops)
-            description += " " + name + "(" + (argument == OperationArgument::None ? "" : DescribeArgument(argument)) +
-                           ")";
+            description += " " + name + "(" +
+                           (argument == OperationArgument::None ? "" : DescribeArgument(argument)) + ")";
     }
     return {{"type", "object"},
             {"description", description},
@@ -205,8 +215,9 @@ Json ComponentSchema(const ComponentRegistry& registry, const ComponentType& typ
 Json CallSchema(const ComponentRegistry& registry) {
     Json methods = Json::array({"SetActive"});
     Json rules = Json::array();
-    rules.push_back({{"if", {{"properties", {{"method", {{"const", "SetActive"}}}}}}},
-                     {"then", {{"properties", {{"argument", {{"type", "boolean"}}}}}, {"required", {"argument"}}}}});
+    rules.push_back(
+        {{"if", {{"properties", {{"method", {{"const", "SetActive"}}}}}}},
+         {"then", {{"properties", {{"argument", {{"type", "boolean"}}}}}, {"required", {"argument"}}}}});
     for (const ComponentType* type : registry.Types())
         for (const auto& [name, argument] : OperationsOf(registry, *type)) {
             std::string method = type->name + "." + name;
@@ -224,8 +235,9 @@ Json CallSchema(const ComponentRegistry& registry) {
     return {{"type", "object"},
             {"properties",
              {{"target", {{"$ref", "#/definitions/nodePath"}}},
-              {"method", {{"description", "\"Type.Operation\", a bare operation name, or \"SetActive\""},
-                          {"anyOf", {{{"enum", methods}}, {{"type", "string"}}}}}},
+              {"method",
+               {{"description", "\"Type.Operation\", a bare operation name, or \"SetActive\""},
+                {"anyOf", {{{"enum", methods}}, {{"type", "string"}}}}}},
               {"argument", {{"type", {"boolean", "number", "string", "null"}}}}}},
             {"required", {"target", "method"}},
             {"additionalProperties", false},
@@ -236,24 +248,26 @@ Json NodeSchema() {
     Json layerNames = Json::array();
     for (int i = 0; i < 32; ++i)
         if (const std::string& name = Layers::LayerToName(i); !name.empty()) layerNames.push_back(name);
-    return {{"type", "object"},
-            {"properties",
-             {{"name", {{"type", "string"}}},
-              {"position", Numbers(3)},
-              {"rotation", {{"$ref", "#/definitions/eulerAngles"}}},
-              {"scale", Numbers(3)},
-              {"layer", {{"anyOf", {{{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}, {{"enum", layerNames}}}}}},
-              {"tag", {{"type", "string"}}},
-              {"active", {{"type", "boolean"}}},
-              {"components", {{"type", "array"}, {"items", {{"$ref", "#/definitions/component"}}}}},
-              {"children", {{"type", "array"}, {"items", {{"$ref", "#/definitions/node"}}}}},
-              {"template", {{"$ref", "#/definitions/assetPath"}, {"description", "a template to nest here"}}},
-              {"overrides",
-               {{"type", "object"},
-                {"description",
-                 "node paths inside the nested template -> node keys, or a component type name -> its fields"},
-                {"additionalProperties", {{"type", "object"}}}}}}},
-            {"additionalProperties", false}};
+    return {
+        {"type", "object"},
+        {"properties",
+         {{"name", {{"type", "string"}}},
+          {"position", Numbers(3)},
+          {"rotation", {{"$ref", "#/definitions/eulerAngles"}}},
+          {"scale", Numbers(3)},
+          {"layer",
+           {{"anyOf", {{{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}, {{"enum", layerNames}}}}}},
+          {"tag", {{"type", "string"}}},
+          {"active", {{"type", "boolean"}}},
+          {"components", {{"type", "array"}, {"items", {{"$ref", "#/definitions/component"}}}}},
+          {"children", {{"type", "array"}, {"items", {{"$ref", "#/definitions/node"}}}}},
+          {"template", {{"$ref", "#/definitions/assetPath"}, {"description", "a template to nest here"}}},
+          {"overrides",
+           {{"type", "object"},
+            {"description",
+             "node paths inside the nested template -> node keys, or a component type name -> its fields"},
+            {"additionalProperties", {{"type", "object"}}}}}}},
+        {"additionalProperties", false}};
 }
 }  // namespace
 
@@ -264,8 +278,9 @@ std::string TemplateSchema(const ComponentRegistry& registry) {
     for (const ComponentType* type : registry.Types()) {
         types.push_back(type->name);
         definitions["component." + type->name] = ComponentSchema(registry, *type);
-        dispatch.push_back({{"if", {{"properties", {{"type", {{"const", type->name}}}}}, {"required", {"type"}}}},
-                            {"then", {{"$ref", "#/definitions/component." + type->name}}}});
+        dispatch.push_back(
+            {{"if", {{"properties", {{"type", {{"const", type->name}}}}}, {"required", {"type"}}}},
+             {"then", {{"$ref", "#/definitions/component." + type->name}}}});
     }
     definitions["node"] = NodeSchema();
     definitions["component"] = {{"type", "object"},
@@ -279,9 +294,11 @@ std::string TemplateSchema(const ComponentRegistry& registry) {
         {"anyOf",
          {{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3}, {"maxItems", 4}},
           {{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}}}}};
-    definitions["nodePath"] = NullOr({{"type", "string"}, {"description", "a node path relative to the template root"}});
-    definitions["componentPath"] = NullOr(
-        {{"type", "string"}, {"description", "a node path; \"path#n\" takes its n-th component of the field's type"}});
+    definitions["nodePath"] =
+        NullOr({{"type", "string"}, {"description", "a node path relative to the template root"}});
+    definitions["componentPath"] =
+        NullOr({{"type", "string"},
+                {"description", "a node path; \"path#n\" takes its n-th component of the field's type"}});
     definitions["assetPath"] = NullOr({{"type", "string"}, {"description", "a resource path under assets/"}});
     Json schema = {{"$schema", "http://json-schema.org/draft-07/schema#"},
                    {"title", "Fling template"},

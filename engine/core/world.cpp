@@ -33,12 +33,16 @@ World::~World() {
     if (current == this) current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
 }
 
-World* World::Current() { return current; }
+World* World::Current() {
+    return current;
+}
 
 double World::SinceStart() const {
     return clock_.inFixedStep ? clock_.fixedTime : clock_.time;
 }
-void World::SetCurrent(World* world) { current = world; }
+void World::SetCurrent(World* world) {
+    current = world;
+}
 
 Node* World::CreateNode(std::string name, Node* parent) {
     auto node = std::unique_ptr<Node>(new Node(*this, std::move(name)));
@@ -160,7 +164,9 @@ void World::Unregister(Component* c) {
     }
 }
 
-World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }
+World::ConstructionScope::ConstructionScope(World& world) : world_(world) {
+    ++world_.constructionDepth_;
+}
 
 World::ConstructionScope::~ConstructionScope() {
     if (--world_.constructionDepth_ == 0) world_.AwakePending();
@@ -260,7 +266,8 @@ void World::DestroyComponentNow(Component* c) {
 void World::ProcessDelayedDestroys() {
     if (delayed_.empty()) return;
     double now = SinceStart();
-    auto due = std::stable_partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.time > now; });
+    auto due = std::stable_partition(delayed_.begin(), delayed_.end(),
+                                     [&](const Delayed& d) { return d.time > now; });
     std::vector<Delayed> ready(std::make_move_iterator(due), std::make_move_iterator(delayed_.end()));
     delayed_.erase(due, delayed_.end());
     for (auto& d : ready) {

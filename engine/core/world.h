@@ -162,7 +162,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     int constructionDepth_ = 0;
     std::vector<Ref<Component>> pendingAwake_;
-    int walking_ = 0;  // >0 while a callback list is being walked
+    int walking_ = 0;               // >0 while a callback list is being walked
     Component* calling_ = nullptr;  // the component whose per-frame callback or Start runs
     double fixedAccumulator_ = 0;
     TimeState clock_;

@@ -93,8 +93,12 @@ Quat FromToRotation(Vec3 from, Vec3 to) {
     return glm::rotation(a, b);
 }
 
-Quat SlerpUnclamped(Quat a, Quat b, float t) { return glm::normalize(glm::slerp(a, b, t)); }
-Quat Slerp(Quat a, Quat b, float t) { return SlerpUnclamped(a, b, Clamp01(t)); }
+Quat SlerpUnclamped(Quat a, Quat b, float t) {
+    return glm::normalize(glm::slerp(a, b, t));
+}
+Quat Slerp(Quat a, Quat b, float t) {
+    return SlerpUnclamped(a, b, Clamp01(t));
+}
 
 float Angle(Quat a, Quat b) {
     float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));

@@ -12,10 +12,7 @@
 
 namespace {
 struct Settings {
-    std::array<uint32_t, 32> rows;
-    uint32_t version = 1;
     bool queriesHitTriggers = true;
-    Settings() { rows.fill(0xFFFFFFFFu); }
 };
 Settings& Project() {
     static Settings settings;
@@ -214,11 +211,11 @@ void Overlap(PhysicsWorldImpl& impl, Vec3 position, float radius, uint32_t mask,
 }
 }  // namespace
 
-uint32_t LayerMatrixVersion() {
-    return Project().version;
-}
-uint32_t LayerMatrixRow(int layer) {
-    return Project().rows[static_cast<size_t>(layer)];
+/// The current world's physics, or null (logged for `what` when it is a change).
+PhysicsWorld* CurrentPhysics(const char* what) {
+    if (World* w = World::Current()) return &w->System<PhysicsWorld>();
+    if (what) Log::Warning("{}: there is no world", what);
+    return nullptr;
 }
 
 Vec3 Physics::Gravity() {
@@ -241,32 +238,25 @@ void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (!ValidLayer(layer1, "Physics::IgnoreLayerCollision") ||
         !ValidLayer(layer2, "Physics::IgnoreLayerCollision"))
         return;
-    Settings& s = Project();
-    auto set = [&](int a, int b) {
-        if (ignore)
-            s.rows[static_cast<size_t>(a)] &= ~(1u << b);
-        else
-            s.rows[static_cast<size_t>(a)] |= 1u << b;
-    };
-    set(layer1, layer2);
-    set(layer2, layer1);
-    ++s.version;
+    if (PhysicsWorld* p = CurrentPhysics("Physics::IgnoreLayerCollision"))
+        p->IgnoreLayerCollision(layer1, layer2, ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     if (!ValidLayer(layer1, "Physics::GetIgnoreLayerCollision") ||
         !ValidLayer(layer2, "Physics::GetIgnoreLayerCollision"))
         return false;
-    return !((LayerMatrixRow(layer1) >> layer2) & 1u);
+    return !((GetLayerCollisionMask(layer1) >> layer2) & 1u);
 }
 
 uint32_t Physics::GetLayerCollisionMask(int layer) {
-    return ValidLayer(layer, "Physics::GetLayerCollisionMask") ? LayerMatrixRow(layer) : 0;
+    if (!ValidLayer(layer, "Physics::GetLayerCollisionMask")) return 0;
+    const PhysicsWorld* p = CurrentPhysics(nullptr);
+    return p ? p->LayerCollisionMask(layer) : Physics::AllLayers;
 }
 
 void Physics::ResetLayerCollisionMatrix() {
-    Project().rows.fill(0xFFFFFFFFu);
-    ++Project().version;
+    if (PhysicsWorld* p = CurrentPhysics(nullptr)) p->ResetLayerCollisionMatrix();
 }
 
 void Physics::IgnoreCollision(Collider* collider1, Collider* collider2, bool ignore) {

@@ -42,7 +42,8 @@ public:
     static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
 
-    /// The project's 32 x 32 layer collision matrix (symmetric; all pairs collide by default).
+    /// The current world's 32 x 32 layer collision matrix (symmetric; all pairs collide in a new
+    /// world). Each world keeps its own (PhysicsWorld).
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
     /// Layers that collide with `layer`.

@@ -2,6 +2,8 @@
 // The Bullet side of the physics module. Included only by the module's own sources.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -28,6 +30,17 @@ inline btQuaternion ToBt(Quat q) {
 inline Quat ToQuat(const btQuaternion& q) {
     return Quat(q.w(), q.x(), q.y(), q.z());
 }
+/// Identifies the objects of our world: the body itself (1), a body's trigger (2), static (0).
+inline constexpr int kBodyObject = 1;
+inline constexpr int kBodyTrigger = 2;
+/// Friction of every collider; the common engine's default material, combined by average.
+inline constexpr float kFriction = 0.6f;
+
+/// a / b, or a when b is about zero (a zero scale).
+inline float SafeDiv(float a, float b) {
+    return std::fabs(b) > 1e-12f ? a / b : a;
+}
+
 /// Position and rotation of a node in the world, scale left out.
 btTransform NodePose(const Node& node);
 
@@ -72,6 +85,14 @@ struct BodyState {
     btVector3 preSolveVelocity{0, 0, 0};
 };
 
+/// The layers of a body's solid colliders: its broadphase group.
+inline uint32_t SolidGroup(const BodyState& s) {
+    uint32_t group = 0;
+    for (Collider* c : s.colliders)
+        if (!c->IsTrigger()) group |= 1u << c->State()->layer;
+    return group;
+}
+
 struct JointState {
     PhysicsWorldImpl* impl = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
@@ -107,6 +128,14 @@ struct PairFilter final : btOverlapFilterCallback {
 
 struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(World& world);
+    /// Room for the pairs of a crowded level (80 ragdolls and their props): past Bullet's default
+    /// pools of 4,096 every new contact pair reaches the heap (a few MB more per world).
+    static btDefaultCollisionConstructionInfo CollisionPools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 8192;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 8192;
+        return info;
+    }
     ~PhysicsWorldImpl();
 
     // Registration (components call these from OnEnable / OnDisable).
@@ -120,6 +149,7 @@ struct PhysicsWorldImpl {
     void Rehome(Collider* collider);
     void RequestRebuild(Rigidbody* body);
     void RequestJointRebuild(Joint* joint);
+    void ApplySleepThreshold(Rigidbody& body);
     void OnColliderLayerChanged(Collider* collider);
     void SetIgnore(Collider* a, Collider* b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
@@ -135,7 +165,7 @@ struct PhysicsWorldImpl {
     static PhysicsWorldImpl* Current();
 
     World& world;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionPools()};
     PhysicsDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -144,7 +174,15 @@ struct PhysicsWorldImpl {
     btEmptyShape emptyShape;
     Vec3 gravity{0, -9.81f, 0};
     int solverIterations = 7;
-    uint32_t matrixVersion = 0;
+    /// Which layers collide with which: bit b of row a (kept symmetric). Changes reach the
+    /// proxies at the next flush.
+    std::array<uint32_t, 32> layerRows = AllLayersCollide();
+    bool layerRowsChanged = false;
+    static std::array<uint32_t, 32> AllLayersCollide() {
+        std::array<uint32_t, 32> rows;
+        rows.fill(0xFFFFFFFFu);
+        return rows;
+    }
     /// Counts colliders and bodies leaving the simulation; a callback that changed it may have
     /// destroyed what the next callback would be handed.
     uint64_t removals = 0;
@@ -221,6 +259,3 @@ private:
     void DeliverEvents();
     void Deliver(const Event& e, bool sideA);
 };
-
-uint32_t LayerMatrixVersion();
-uint32_t LayerMatrixRow(int layer);

@@ -13,10 +13,6 @@ int Depth(const Node* n) {
     return d;
 }
 
-float SafeDiv(float a, float b) {
-    return std::fabs(b) > 1e-12f ? a / b : a;
-}
-
 bool SameTransform(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
            std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
@@ -112,6 +108,11 @@ void PhysicsWorldImpl::Integrate(float dt) {
                 (rb.getWorldTransform().getOrigin() - rb.getInterpolationWorldTransform().getOrigin()) / dt;
             continue;
         }
+        if (rb.isKinematicObject()) {  // frozen on every axis: forces move nothing
+            s.accel = s.deltaV = s.angularAccel = s.deltaW = btVector3(0, 0, 0);
+            s.preSolveVelocity = btVector3(0, 0, 0);
+            continue;
+        }
         if (!rb.isActive()) {
             s.preSolveVelocity = btVector3(0, 0, 0);
             continue;
@@ -139,7 +140,7 @@ void PhysicsWorldImpl::WriteOut() {
     for (Rigidbody* body : bodies) {
         BodyState& s = *body->State();
         if (!s.inWorld) continue;
-        bool write = s.moved || (!body->isKinematic_ && s.rb->isActive());
+        bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
         s.moved = write;  // reused below as "written this step"
         if (!write) continue;
         btTransform t = s.rb->getWorldTransform() * s.comInverse;

@@ -63,7 +63,7 @@ void Rigidbody::SetMass(float mass) {
         return;
     }
     mass_ = mass;
-    if (btRigidBody* rb = Simulated(*this); rb && !isKinematic_) {
+    if (btRigidBody* rb = Simulated(*this); rb && !KinematicInBullet()) {
         rb->setMassProps(mass_, state_->inertiaPerMass * mass_);
         rb->updateInertiaTensor();
     }
@@ -76,8 +76,10 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
+    const bool wasKinematicInBullet = KinematicInBullet();
     constraints_ = constraints;
     if (!state_) return;
+    if (wasKinematicInBullet != KinematicInBullet()) state_->impl->RequestRebuild(this);
     auto axis = [&](RigidbodyConstraints bit) { return HasAny(constraints, bit) ? 0.0f : 1.0f; };
     btVector3 linear(axis(RigidbodyConstraints::FreezePositionX), axis(RigidbodyConstraints::FreezePositionY),
                      axis(RigidbodyConstraints::FreezePositionZ));
@@ -111,8 +113,7 @@ void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
 
 void Rigidbody::SetSleepThreshold(float threshold) {
     sleepThreshold_ = std::max(0.0f, threshold);
-    float v = std::sqrt(2.0f * sleepThreshold_);
-    if (state_) state_->rb->setSleepingThresholds(v, v);
+    if (state_) state_->impl->ApplySleepThreshold(*this);
 }
 
 void Rigidbody::SetSolverIterations(int iterations) {
@@ -252,7 +253,13 @@ void Rigidbody::AddAcceleration(Vec3 linear, Vec3 velocityChange) {
     if (!state_ || isKinematic_) return;
     state_->accel += ToBt(linear);
     state_->deltaV += ToBt(velocityChange);
-    state_->rb->activate(true);
+    WakeForPush(Math::SqrLength(linear) + Math::SqrLength(velocityChange) > 0);
+}
+
+void Rigidbody::WakeForPush(bool pushed) {
+    // Wakes a sleeping body but leaves an awake one's rest timer running, so a body held still
+    // against a steady push can fall asleep.
+    if (pushed && !state_->rb->isActive()) state_->rb->activate(true);
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
@@ -286,7 +293,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
         state_->angularAccel += t;
     else
         state_->deltaW += t;
-    rb.activate(true);
+    WakeForPush(!t.isZero());
 }
 
 void Rigidbody::AddRelativeTorque(Vec3 torque, ForceMode mode) {

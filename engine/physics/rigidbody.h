@@ -134,6 +134,10 @@ public:
 private:
     friend struct PhysicsWorldImpl;
     void AddAcceleration(Vec3 linear, Vec3 velocityChange);
+    void WakeForPush(bool pushed);
+    /// A body frozen on every axis moves only when it is placed, as a kinematic one does: Bullet
+    /// gets it as kinematic, so it joins no island and its joints to other such bodies cost nothing.
+    bool KinematicInBullet() const { return isKinematic_ || constraints_ == RigidbodyConstraints::FreezeAll; }
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;

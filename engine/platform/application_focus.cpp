@@ -5,6 +5,10 @@ namespace {
 bool focused = true;
 }  // namespace
 
-bool ApplicationFocus::HasFocus() { return focused; }
+bool ApplicationFocus::HasFocus() {
+    return focused;
+}
 
-void ApplicationFocus::Set(bool value) { focused = value; }
+void ApplicationFocus::Set(bool value) {
+    focused = value;
+}

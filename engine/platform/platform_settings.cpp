@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "engine/platform/device_vibration.h"
@@ -78,8 +78,9 @@ Setter IntAt(Get get) {
         int64_t value = 0;
         // Above the field's range the value would wrap (4294967295 into an int reads as -1).
         if (!ToInt(v, value) || value < 0 || static_cast<uint64_t>(value) > std::numeric_limits<T>::max())
-            return std::numeric_limits<T>::max() <= uint64_t{INT32_MAX} ? "a whole number from 0 to 2147483647"
-                                                                        : "a whole number of 0 or more";
+            return std::numeric_limits<T>::max() <= uint64_t{INT32_MAX}
+                       ? "a whole number from 0 to 2147483647"
+                       : "a whole number of 0 or more";
         get(s) = static_cast<T>(value);
         return nullptr;
     };

@@ -1,5 +1,7 @@
 #include "engine/render/material.h"
 
+#include <algorithm>
+
 #include "engine/render/texture.h"
 
 namespace {
@@ -40,6 +42,7 @@ const T* Material::Find(const std::vector<Property<T>>& list, std::string_view p
 template <class T>
 void Material::Put(std::vector<Property<T>>& list, std::string_view property, T value) {
     property = Canonical(property);
+    drawParamsStale_ = true;
     for (auto& p : list)
         if (p.name == property) {
             p.value = std::move(value);
@@ -106,6 +109,23 @@ void Material::CopyPropertiesFrom(const Material& other) {
     textures_ = other.textures_;
     floatArrays_ = other.floatArrays_;
     vectorArrays_ = other.vectorArrays_;
+    drawParamsStale_ = true;
+}
+
+const MaterialDrawParams& Material::DrawParams() const {
+    if (!drawParamsStale_ && drawParamsShader_ == shader) return drawParams_;
+    const float cull = GetFloat("_Cull");
+    drawParams_ = {.baseColor = GetColor("_BaseColor"),
+                   .emission = GetColor("_EmissionColor"),
+                   .smoothness = std::clamp(GetFloat("_Smoothness"), 0.0f, 1.0f),
+                   .lit = shader == "Lit",
+                   .transparent = GetFloat("_Surface") >= 0.5f,
+                   .additive = GetFloat("_Blend") >= 0.5f,
+                   .cull = cull < 0.5f ? 0 : (cull < 1.5f ? 1 : 2),
+                   .mainTexture = GetTexture("_MainTex").get()};
+    drawParamsShader_ = shader;
+    drawParamsStale_ = false;
+    return drawParams_;
 }
 
 std::shared_ptr<Material> Material::Clone() const {

@@ -27,6 +27,21 @@
 
 class Texture;
 
+/// What the renderer reads for every draw, kept beside the named properties so a draw does no
+/// look-up by name.
+struct MaterialDrawParams {
+    Color baseColor = Color::White();
+    Color emission = Color::Black();
+    float smoothness = 0.5f;
+    bool lit = true;
+    bool transparent = false;
+    /// Particle blending: added to what is behind instead of mixed over it.
+    bool additive = false;
+    /// 0 none, 1 front faces, 2 back faces.
+    int cull = 2;
+    const Texture* mainTexture = nullptr;
+};
+
 class Material final : public Asset {
 public:
     Material() = default;
@@ -63,7 +78,9 @@ public:
     /// A copy with the same name and properties.
     std::shared_ptr<Material> Clone() const;
 
-    bool IsTransparent() const { return GetFloat("_Surface") >= 0.5f; }
+    bool IsTransparent() const { return DrawParams().transparent; }
+    /// The draw parameters as the properties and `shader` stand now.
+    const MaterialDrawParams& DrawParams() const;
 
 private:
     template <class T>
@@ -77,9 +94,14 @@ private:
     std::vector<Property<std::shared_ptr<Texture>>> textures_;
     std::vector<Property<std::vector<float>>> floatArrays_;
     std::vector<Property<std::vector<Vec4>>> vectorArrays_;
+    // Rebuilt on the first read after a property changed; `shader` is compared on each read since
+    // it is a plain field.
+    mutable MaterialDrawParams drawParams_;
+    mutable bool drawParamsStale_ = true;
+    mutable std::string drawParamsShader_;
 
     template <class T>
     static const T* Find(const std::vector<Property<T>>& list, std::string_view property);
     template <class T>
-    static void Put(std::vector<Property<T>>& list, std::string_view property, T value);
+    void Put(std::vector<Property<T>>& list, std::string_view property, T value);
 };

@@ -6,8 +6,8 @@
 
 #include "engine/core/engine_assert.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/owner_scope.h"
+#include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_playback.h"
 #include "engine/tween/tween_slot.h"

@@ -54,7 +54,24 @@ void Text::PopulateMesh(UiMesh& mesh, const Rect& rect) {
         .resizeTextMaxSize = resizeTextMaxSize,
         .scaleFactor = GetCanvas() ? GetCanvas()->ScaleFactor() : 1.0f,
     };
-    generator_.Populate(text, settings, rect);
+    if (!LayoutIsCurrent(settings, rect)) {
+        // Counted before: when this layout's own glyphs grow or clear the atlas, the next build
+        // lays it out again with every glyph in place.
+        const uint64_t atlasChanges = Font::AtlasChangeCount();
+        generator_.Populate(text, settings, rect);
+        laidOut_ = {text, settings, rect, atlasChanges};
+        hasLayout_ = true;
+    }
     for (const GlyphQuad& q : generator_.Quads())
         mesh.AddQuad(q.min, q.max, q.uvTopLeft, q.uvBottomRight, color);
+}
+
+bool Text::LayoutIsCurrent(const TextGenerationSettings& s, const Rect& rect) const {
+    const TextGenerationSettings& o = laidOut_.settings;
+    return hasLayout_ && laidOut_.atlasChanges == Font::AtlasChangeCount() && laidOut_.rect == rect &&
+           laidOut_.text == text && o.font == s.font && o.fontSize == s.fontSize &&
+           o.lineSpacing == s.lineSpacing && o.alignment == s.alignment &&
+           o.horizontalOverflow == s.horizontalOverflow && o.verticalOverflow == s.verticalOverflow &&
+           o.resizeTextForBestFit == s.resizeTextForBestFit && o.resizeTextMinSize == s.resizeTextMinSize &&
+           o.resizeTextMaxSize == s.resizeTextMaxSize && o.scaleFactor == s.scaleFactor;
 }

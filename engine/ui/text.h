@@ -1,6 +1,7 @@
 #pragma once
 // A UI text: UTF-8, laid out in its rect with the font's glyph atlas (the default font when none
-// is set). Its fields can be changed at any time; it is laid out again every frame it is drawn.
+// is set). Its fields can be changed at any time; it is laid out again only when the string, a
+// layout setting, the rect or a glyph atlas changed since the last layout.
 #include <memory>
 #include <string>
 
@@ -36,7 +37,17 @@ public:
     const TextGenerator& Generator() const { return generator_; }
 
 private:
+    struct LayoutInputs {
+        std::string text;
+        TextGenerationSettings settings;
+        Rect rect;
+        uint64_t atlasChanges = 0;
+    };
+    bool LayoutIsCurrent(const TextGenerationSettings& settings, const Rect& rect) const;
+
     TextGenerator generator_;
+    LayoutInputs laidOut_;
+    bool hasLayout_ = false;
     mutable std::shared_ptr<Font> defaultFont_;
     mutable bool defaultFontTried_ = false;
 };

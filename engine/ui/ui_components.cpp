@@ -49,20 +49,20 @@ std::shared_ptr<Asset> LoadSprite(const std::string& file, const std::string& pa
 void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Canvas>("Canvas");
     registry.Register<RectTransform>("RectTransform");
-    registry.Register<CanvasGroup>("CanvasGroup")
-        .Operation("SetAlpha", [](CanvasGroup& g, float alpha) { g.alpha = alpha; });
+    registry.Register<CanvasGroup>("CanvasGroup").Operation("SetAlpha", [](CanvasGroup& g, float alpha) {
+        g.alpha = alpha;
+    });
     registry.Register<Graphic>("Graphic");
     registry.Register<Image>("Image").Base("Graphic").Operation(
         "SetFillAmount", [](Image& image, float amount) { image.fillAmount = amount; });
     registry.Register<Text>("Text").Base("Graphic").Operation(
         "SetText", [](Text& text, const std::string& s) { text.text = s; });
     registry.Register<Shadow>("Shadow");
-    registry.Register<Selectable>("Selectable")
-        .Operation("SetInteractable", [](Selectable& s, bool on) { s.interactable = on; });
+    registry.Register<Selectable>("Selectable").Operation("SetInteractable", [](Selectable& s, bool on) {
+        s.interactable = on;
+    });
     registry.Register<Button>("Button").Base("Selectable").Operation("Press", &Button::Press);
-    registry.Register<Toggle>("Toggle")
-        .Base("Selectable")
-        .Operation("SetIsOn", &Toggle::SetIsOn);
+    registry.Register<Toggle>("Toggle").Base("Selectable").Operation("SetIsOn", &Toggle::SetIsOn);
     registry.Register<EventSystem>("EventSystem");
     registry.Register<StandaloneInputModule>("StandaloneInputModule");
     registry.Register<GraphicRaycaster>("GraphicRaycaster");

@@ -148,7 +148,8 @@ void MultiPointerInputModule::ProcessMouse() {
     if (glm::dot(scrollDelta, scrollDelta) > 1e-12f) ProcessScroll(scrolled);
 }
 
-void MultiPointerInputModule::ProcessMouseButton(int pointerId, InputButton button, const ButtonFrame& frame) {
+void MultiPointerInputModule::ProcessMouseButton(int pointerId, InputButton button,
+                                                 const ButtonFrame& frame) {
     bool created = false;
     PointerEventData& data = GetPointerData(pointerId, &created);
     if (created) data.position = mousePosition;

@@ -37,7 +37,8 @@ XXXReactionBase* ABTestHitReaction::FindReaction(const Material* mat) const {
 
 Routine ABTestHitReaction::ApplyABTestHitReaction(Ref<Node> body, std::shared_ptr<Material> mat) {
     co_yield WaitSeconds{0.2f};
-    if (XXXReactionBase* reaction = FindReaction(mat.get()); reaction && body) reaction->HitReaction(body, *this);
+    if (XXXReactionBase* reaction = FindReaction(mat.get()); reaction && body)
+        reaction->HitReaction(body, *this);
     Reacted = true;
 }
 

@@ -39,7 +39,8 @@ void CrystalHitReaction::OnTriggerEnter(Collider& other) {
     Enemy* enemy = other.node()->GetComponent<Enemy>();
     if (!enemy || enemy->killed) return;
     Tween::DelayedCall(
-        kFreezeKillDelay, [ref = Ref<Enemy>(enemy)] {
+        kFreezeKillDelay,
+        [ref = Ref<Enemy>(enemy)] {
             if (ref) FreezeInPlace(*ref);
         },
         true)

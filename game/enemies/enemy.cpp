@@ -87,6 +87,7 @@ void Enemy::Init(Level& lv, EnemyParent& ep) {
         if (part) part->node()->SetLayer(Layers::RagDoll);
 
     deadPower = static_cast<float>(AbTests::DeadPower);
+    GrabPoint::SetSimulated(grabPointList, false);
 
     if (isFreePose) {
         if (animator) animator->SetEnabled(false);
@@ -195,7 +196,10 @@ void Enemy::LateUpdate() {
 }
 
 void Enemy::FixedUpdate() {
-    if (killed || isFreePose || !rigidBody) return;
+    if (throwableState == ThrowableState::Thrown && RagdollAtRest())
+        GrabPoint::SetSimulated(grabPointList, false);
+    // Like gravity itself, the extra pull leaves a sleeping body asleep.
+    if (killed || isFreePose || !rigidBody || rigidBody->IsSleeping()) return;
     rigidBody->AddForce(Vec3(0, gravity, 0), ForceMode::Acceleration);
 }
 
@@ -242,6 +246,13 @@ void Enemy::FinishDeath() {
     ShowMaterial(bodyMaterial);
     if (enemyParent) enemyParent->Kill(this);
     SetEnabled(false);
+}
+
+bool Enemy::RagdollAtRest() const {
+    for (const Ref<Rigidbody>& body : ragdollRigidbodies)
+        if (body && Math::SqrLength(body->Velocity()) > GrabPoint::kRestSpeed * GrabPoint::kRestSpeed)
+            return false;
+    return true;
 }
 
 void Enemy::GoLimp() {
@@ -315,6 +326,8 @@ void Enemy::SetDead(bool withoutReaction) {
 }
 
 void Enemy::SetGrabbed() {
+    // The hand joints itself to a grab point's bodies right after this.
+    GrabPoint::SetSimulated(grabPointList, true);
     StartRoutine(CoGrab());
     for (const Ref<Node>& item : grabableEquipmentList)
         if (ThrowableObject* carried = CarriedThrowable(item)) carried->ChangeThrowableLayer(Layers::Grabbed);
@@ -431,21 +444,25 @@ void Enemy::ForceLookAt(Node* forceLookPoint) {
 
 Routine Enemy::CoForceLookAt(Ref<Node> forceLookPoint) {
     if (!head || !forceLookPoint) co_return;
-    Quat from = head->Rotation();
-    Quat to = LookRotationTowards(forceLookPoint->Position() + Vec3(0, 2, 0));
-    co_yield ManualCoroutine::CoLerp(0, [this, from, to](float t) {
-        if (head) head->SetRotation(Math::Slerp(from, to, t));
+    // The steps see the frame's state through one reference, small enough for std::function to
+    // hold without the heap.
+    struct Glance {
+        Enemy* self;
+        Quat from, to;
+    } g{this, head->Rotation(), LookRotationTowards(forceLookPoint->Position() + Vec3(0, 2, 0))};
+    co_yield ManualCoroutine::CoLerp(0, [&g](float t) {
+        if (g.self->head) g.self->head->SetRotation(Math::Slerp(g.from, g.to, t));
     });
     SetEyeScale(Vec3(kDeadEyeScale));
-    co_yield ManualCoroutine::CoLerp(0.3f, [this, to](float) {
-        if (head) head->SetRotation(to);
+    co_yield ManualCoroutine::CoLerp(0.3f, [&g](float) {
+        if (g.self->head) g.self->head->SetRotation(g.to);
     });
     if (!head) co_return;
-    from = to;
-    to = head->Rotation();
+    g.from = g.to;
+    g.to = head->Rotation();
     SetEyeScale(eyeScale);
-    co_yield ManualCoroutine::CoLerp(0.1f, [this, from, to](float t) {
-        if (head) head->SetRotation(Math::Slerp(from, to, t));
+    co_yield ManualCoroutine::CoLerp(0.1f, [&g](float t) {
+        if (g.self->head) g.self->head->SetRotation(Math::Slerp(g.from, g.to, t));
     });
 }
 

@@ -34,7 +34,8 @@ void HitReaction::OnTriggerStay(Collider& other) {
     if (!enemy || enemy->killed) return;
     // Every step until it is dead schedules one more; the later ones only replay a voice.
     Tween::DelayedCall(
-        killDelay, [ref = Ref<Enemy>(enemy)] {
+        killDelay,
+        [ref = Ref<Enemy>(enemy)] {
             if (ref) ref->Kill(Enemy::KillType::Power, Vec3(0.0f), Vec3(0.0f), 0);
         },
         true)

@@ -8,7 +8,9 @@
 
 void PinkHitReaction::Start() {
     SilenceOutsideNewestEffectStyle(audioSource);
-    Tween::DelayedCall(duration, [this] { Unfold(); }, true).SetTarget(this);
+    Tween::DelayedCall(
+        duration, [this] { Unfold(); }, true)
+        .SetTarget(this);
 }
 
 void PinkHitReaction::Unfold() {

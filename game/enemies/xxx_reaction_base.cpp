@@ -15,7 +15,8 @@ void XXXReactionBase::ThrowReaction() {
     if (grabParticle) grabParticle->SetActive(false);
 }
 
-Node* XXXReactionBase::SpawnHitEffect(const AssetRef<Template>& effect, Node* body, ABTestHitReaction& abHitReaction) {
+Node* XXXReactionBase::SpawnHitEffect(const AssetRef<Template>& effect, Node* body,
+                                      ABTestHitReaction& abHitReaction) {
     if (!effect || !body) return nullptr;
     Node* parent = abHitReaction.enemy ? abHitReaction.enemy->node()->Parent() : nullptr;
     Node* instance = effect->Instantiate(world(), parent);

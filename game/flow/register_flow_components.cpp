@@ -11,6 +11,7 @@
 #include "game/flow/main.h"
 #include "game/flow/main_ui.h"
 #include "game/flow/scene_setting.h"
+#include "game/flow/text_punch.h"
 #include "game/flow/time_limit_rule.h"
 #include "game/flow/time_limit_ui.h"
 
@@ -35,6 +36,7 @@ void RegisterFlowComponents(ComponentRegistry& registry) {
         .Operation("Challenge", &SceneSetting::Challenge);
     registry.Register<MainUi>("MainUi").Operation("HideFingerUi", &MainUi::HideFingerUi);
     registry.Register<KillCount>("KillCount");
+    registry.Register<TextPunch>("TextPunch");
     registry.Register<JustCameraShake>("JustCameraShake");
     registry.Register<CameraShaker>("CameraShaker").Operation("CameraShake", &CameraShaker::CameraShake);
     registry.Register<EffectManager>("EffectManager");

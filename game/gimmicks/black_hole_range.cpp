@@ -41,7 +41,8 @@ void BlackHoleRange::OnTriggerEnter(Collider& other) {
         // The grab sequence only touches the enemy, so it runs there and stops with it.
         enemy->StartRoutine(enemy->CoGrab());
         Tween::DelayedCall(
-            kCaughtEnemyDeathSeconds, [ref = Ref<Enemy>(enemy)] {
+            kCaughtEnemyDeathSeconds,
+            [ref = Ref<Enemy>(enemy)] {
                 if (ref && ref->node()->ActiveInHierarchy()) ref->SetDead(false);
             },
             true)

@@ -26,7 +26,9 @@ bool Frozen(BreakGimmick::FreezeAxis set, BreakGimmick::FreezeAxis axis) {
 
 Vec3 BreakGimmick::RandomCutNormal(FreezeAxis axis) {
     // The numbers are the normal itself (not angles), as the props were tuned with.
-    auto component = [axis](FreezeAxis which) { return Frozen(axis, which) ? 0.0f : Random::Range(0.0f, 360.0f); };
+    auto component = [axis](FreezeAxis which) {
+        return Frozen(axis, which) ? 0.0f : Random::Range(0.0f, 360.0f);
+    };
     const float x = component(FreezeAxis::X);
     const float y = component(FreezeAxis::Y);
     const float z = component(FreezeAxis::Z);
@@ -60,7 +62,8 @@ void BreakGimmick::BreakRenderer(MeshRenderer& renderer) {
         piece->SetLayer(pieceLayer);
         MeshFilter* filter = piece->GetComponent<MeshFilter>();
         const Mesh* mesh = filter ? filter->SharedMesh() : nullptr;
-        if (mesh && !piece->GetComponent<MeshCollider>()) piece->AddComponent<MeshCollider>()->SetPoints(mesh->positions);
+        if (mesh && !piece->GetComponent<MeshCollider>())
+            piece->AddComponent<MeshCollider>()->SetPoints(mesh->positions);
         Rigidbody* body = piece->GetComponent<Rigidbody>();
         if (!body) body = piece->AddComponent<Rigidbody>();
         body->AddExplosionForce(breakForce, pushCentre, kPushRadius, 0, ForceMode::Impulse);

@@ -19,7 +19,8 @@ void BullFight::OnTriggerEnter(Collider& other) {
 }
 
 void BullFight::OnTriggerExit(Collider& other) {
-    if (Enemy* enemy = other.node()->GetComponentInParent<Enemy>()) triggerObjectDictionary.Leave(*enemy->node());
+    if (Enemy* enemy = other.node()->GetComponentInParent<Enemy>())
+        triggerObjectDictionary.Leave(*enemy->node());
 }
 
 void BullFight::Fields(FieldVisitor& v) {

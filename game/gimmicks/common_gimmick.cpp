@@ -77,7 +77,8 @@ void CommonGimmick::Watch(ThrowableType type, ThrowableObject* throwable, Enemy*
 
 void CommonGimmick::Update() {
     if (Has(TriggerPoint::OnGrab))
-        Watch(onGrabThrowType, onGrabThrowable, onGrabEnemy, onGrabThrowableState, ThrowableState::Grabbed, onGrab);
+        Watch(onGrabThrowType, onGrabThrowable, onGrabEnemy, onGrabThrowableState, ThrowableState::Grabbed,
+              onGrab);
     if (Has(TriggerPoint::OnThrow))
         Watch(onThrowThrowType, onThrowThrowable, onThrowEnemy, onThrowThrowableState, ThrowableState::Thrown,
               onThrow);

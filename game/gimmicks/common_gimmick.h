@@ -67,7 +67,8 @@ public:
 private:
     bool Has(TriggerPoint flag) const;
     /// The layer or kind filter of one source.
-    static bool Passes(const Node& other, int32_t layerMask, ObjectDefinition::ObjectType typeMask, bool logLayer);
+    static bool Passes(const Node& other, int32_t layerMask, ObjectDefinition::ObjectType typeMask,
+                       bool logLayer);
     /// Watches one object's state; raises `event` on the change into `raiseOn`.
     static void Watch(ThrowableType type, ThrowableObject* throwable, Enemy* enemy, ThrowableState& last,
                       ThrowableState raiseOn, SceneEvent& event);

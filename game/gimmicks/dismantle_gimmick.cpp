@@ -24,7 +24,8 @@ RigidbodyConstraints ConstraintsOf(const DismantleGimmick::RigidbodyAdjustment& 
     return c;
 }
 
-bool HasAdjustment(DismantleGimmick::RigidbodyAdjustmentType set, DismantleGimmick::RigidbodyAdjustmentType bit) {
+bool HasAdjustment(DismantleGimmick::RigidbodyAdjustmentType set,
+                   DismantleGimmick::RigidbodyAdjustmentType bit) {
     return (static_cast<int32_t>(set) & static_cast<int32_t>(bit)) != 0;
 }
 
@@ -68,7 +69,8 @@ void DismantleGimmick::AdjustRigidbodies() {
     for (const RigidbodyAdjustment& adjustment : rigidBodyAdjustmentList) {
         for (const Ref<Rigidbody>& body : adjustment.rigidbodyList) {
             if (!body) continue;
-            if (HasAdjustment(adjustment.adjustmentType, RigidbodyAdjustmentType::KillVelocity)) StopBody(*body);
+            if (HasAdjustment(adjustment.adjustmentType, RigidbodyAdjustmentType::KillVelocity))
+                StopBody(*body);
             if (HasAdjustment(adjustment.adjustmentType, RigidbodyAdjustmentType::AdjustConstraints))
                 body->SetConstraints(ConstraintsOf(adjustment));
         }

@@ -36,9 +36,12 @@ void RegisterDestructionGimmicks(ComponentRegistry& registry) {
     registry.Register<ExplosionTrigger>("ExplosionTrigger");
     registry.Register<FireBallGimmick>("FireBallGimmick").Operation("Explode", &FireBallGimmick::Explode);
     registry.Register<BreakGimmick>("BreakGimmick").Operation("BreakSelf", &BreakGimmick::BreakSelf);
-    registry.Register<DismantleGimmick>("DismantleGimmick").Operation("Dismantle", &DismantleGimmick::Dismantle);
+    registry.Register<DismantleGimmick>("DismantleGimmick")
+        .Operation("Dismantle", &DismantleGimmick::Dismantle);
     registry.Register<ExprodeBreakable>("ExprodeBreakable");
-    registry.Register<BlackHole>("BlackHole").Operation("Init", [](BlackHole& b, const EventArgument&) { b.Init(); });
+    registry.Register<BlackHole>("BlackHole").Operation("Init", [](BlackHole& b, const EventArgument&) {
+        b.Init();
+    });
     registry.Register<RE_BlackHole>("RE_BlackHole").Base("BlackHole");
     registry.Register<BlackHoleRange>("BlackHoleRange");
     registry.Register<BullFight>("BullFight");

@@ -36,3 +36,28 @@ void GrabPoint::ConnectToTarget(Rigidbody& target) {
     connect(topPoint, topJoint);
     connect(bottomPoint, bottomJoint);
 }
+
+void GrabPoint::SetSimulated(bool simulated) {
+    if (simulated == simulated_) return;
+    simulated_ = simulated;
+    Rigidbody* target = topJoint ? topJoint->ConnectedBody() : nullptr;
+    const Vec3 velocity = target ? target->Velocity() : Vec3(0.0f);
+    float mass = 0;
+    for (Rigidbody* body : {topPoint.Get(), bottomPoint.Get(), fixerPoint.Get()}) {
+        if (!body) continue;
+        mass += body->Mass();
+        if (simulated) {
+            body->SetVelocity(velocity);
+            body->SetAngularVelocity(Vec3(0.0f));
+        }
+        body->SetEnabled(simulated);
+    }
+    // The rig sits on the target's centre of mass, so out of the simulation its mass joins the
+    // target's: the target is pushed and thrown as before.
+    if (target) target->SetMass(target->Mass() + (simulated ? -mass : mass));
+}
+
+void GrabPoint::SetSimulated(const std::vector<Ref<GrabPoint>>& points, bool simulated) {
+    for (const Ref<GrabPoint>& point : points)
+        if (point) point->SetSimulated(simulated);
+}

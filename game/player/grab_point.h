@@ -5,6 +5,8 @@
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 
+#include <vector>
+
 class Rigidbody;
 class Joint;
 
@@ -25,6 +27,15 @@ public:
     /// Joints both bodies to `target` and moves their centres of mass onto the target's position, so
     /// a caught object hangs from the hand like a rigid extension.
     void ConnectToTarget(Rigidbody& target);
+    /// Takes the rig's bodies (and with them their joints) in or out of the simulation. Out, they
+    /// cost nothing, the rig follows the throwable's node and its mass is added to the target's;
+    /// in, they start with the target's velocity.
+    void SetSimulated(bool simulated);
+    bool Simulated() const { return simulated_; }
+    /// An enemy's rigs are simulated from its catch until it lies still after the throw, every
+    /// body slower than kRestSpeed.
+    static void SetSimulated(const std::vector<Ref<GrabPoint>>& points, bool simulated);
+    static constexpr float kRestSpeed = 0.3f;
 
     Ref<Rigidbody> topPoint;
     /// On `topPoint`; optional.
@@ -33,4 +44,7 @@ public:
     /// On `bottomPoint`; optional.
     Ref<Joint> bottomJoint;
     Ref<Rigidbody> fixerPoint;
+
+private:
+    bool simulated_ = true;
 };

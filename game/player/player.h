@@ -60,8 +60,9 @@ public:
     /// Screen pixels for TestRayCast.
     Vec3 testPointer{0.0f};
 
-private:
-    /// Every layer but the enemies' root colliders (10) and held bodies (12).
+    /// What the aim sees: every layer but the enemies' root colliders (10) and held bodies (12).
     static uint32_t AimMask();
+
+private:
     Vec3 shakeRestPosition_{0.0f};
 };

@@ -1,6 +1,7 @@
 #include "game/player/register_player_components.h"
 
 #include "engine/core/component_registry.h"
+#include "game/player/aim_marker.h"
 #include "game/player/arm_stretch.h"
 #include "game/player/grab_point.h"
 #include "game/player/grab_trigger.h"
@@ -35,4 +36,5 @@ void RegisterPlayerComponents(ComponentRegistry& registry) {
         .Operation("Release", &StickAndRelease::Release);
     registry.Register<RigidbodyEvent>("RigidbodyEvent");
     registry.Register<ArmStretch>("ArmStretch");
+    registry.Register<AimMarker>("AimMarker");
 }

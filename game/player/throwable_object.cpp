@@ -39,7 +39,9 @@ void ThrowableObject::Start() {
 }
 
 void ThrowableObject::FixedUpdate() {
-    if (rigidbody) rigidbody->AddForce(Vec3(0, gravity, 0), ForceMode::Acceleration);
+    // Like gravity itself, the extra pull leaves a sleeping body asleep.
+    if (rigidbody && !rigidbody->IsSleeping())
+        rigidbody->AddForce(Vec3(0, gravity, 0), ForceMode::Acceleration);
 }
 
 GrabPoint* ThrowableObject::GetNearestGrabPoint(Vec3 hitPosition) {

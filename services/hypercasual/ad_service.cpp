@@ -95,9 +95,10 @@ Routine AdService::CoStart(SystemService* owner, std::shared_ptr<Analytics> sink
         const double started = Time::UnscaledSinceStart();
         while (!AdMediation::IsInitialized()) {
             if (Time::UnscaledSinceStart() - started >= initializeTimeout) {
-                Log::Error(fmt::format("AdService: the ad mediation SDK has not initialised within {} s; "
-                                       "no adverts this run",
-                                       initializeTimeout));
+                Log::Error(
+                    fmt::format("AdService: the ad mediation SDK has not initialised within {} s; "
+                                "no adverts this run",
+                                initializeTimeout));
                 co_return;
             }
             co_yield NextFrame{};

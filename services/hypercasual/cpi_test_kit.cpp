@@ -35,7 +35,9 @@ void CpiTestKit::Start() {
     ManualStart();
 }
 
-void CpiTestKit::OnDestroy() { ApplicationPause::OnPause().Remove(pauseListener_); }
+void CpiTestKit::OnDestroy() {
+    ApplicationPause::OnPause().Remove(pauseListener_);
+}
 
 void CpiTestKit::ManualStart() {
     if (state_ != State::NotStarted) return;

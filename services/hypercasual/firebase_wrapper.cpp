@@ -64,9 +64,10 @@ FirebaseWrapper::FirebaseWrapper(bool isDummy) {
                 std::shared_ptr<Flags> flags = weak.lock();
                 if (!flags || !flags->initializing) return;
                 flags->initializing = false;
-                Log::Error(fmt::format("FirebaseWrapper: the dependency check has not answered within {} s; "
-                                       "no analytics this run",
-                                       DependencyCheckTimeout));
+                Log::Error(
+                    fmt::format("FirebaseWrapper: the dependency check has not answered within {} s; "
+                                "no analytics this run",
+                                DependencyCheckTimeout));
             },
             DependencyCheckTimeout);
     } catch (const std::exception& e) {

@@ -144,7 +144,8 @@ void SystemService::Update() {
 
 void SystemService::LogLevelOutcome(std::string_view prefix) const {
     // A level that ends on the frame it started has no frame time to average.
-    const float avgFrameTime = levelFrames_ > 0 ? levelTime_ * 1000.0f / static_cast<float>(levelFrames_) : 0.0f;
+    const float avgFrameTime =
+        levelFrames_ > 0 ? levelTime_ * 1000.0f / static_cast<float>(levelFrames_) : 0.0f;
     Log::Info(fmt::format("{}{:.3f} avgFrameTime={:.2f}", prefix, levelTime_, avgFrameTime));
 }
 

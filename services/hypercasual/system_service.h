@@ -75,7 +75,8 @@ public:
     /// The install time of a first start whose "zl_first_open" has not yet left the analytics sink.
     /// The file in the data folder where a crash leaves its report for the next start.
     static constexpr std::string_view CrashReportFile = "crash_report.txt";
-    static constexpr std::string_view FirstOpenPendingKey = "Zenlo.HyperCasual.SystemService.FirstOpenPending";
+    static constexpr std::string_view FirstOpenPendingKey =
+        "Zenlo.HyperCasual.SystemService.FirstOpenPending";
 
     /// Total play time in seconds after which the store-review prompt is shown once.
     int32_t reviewRequestTimeInSeconds = 1200;

@@ -54,7 +54,8 @@ void SystemService::TakeOverKitServices(CpiTestKit* cpiTestKit) {
 }
 
 void SystemService::SendCrashReportAndWatch() {
-    const std::string file = (std::filesystem::path(DataPaths::PersistentDataPath()) / CrashReportFile).string();
+    const std::string file =
+        (std::filesystem::path(DataPaths::PersistentDataPath()) / CrashReportFile).string();
     if (std::optional<CrashReport> report = CrashHandler::Read(file); report && analytics) {
         OnException(report->message, report->stackTrace);
         // Kept until the event is out; a newer crash's report is not the one sent.

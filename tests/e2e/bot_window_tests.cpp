@@ -1,5 +1,7 @@
 // Under a display: the bot plays level 1 in the real window; pictures of the aim, the catch, the
 // throw and the completed level are saved (and their moments checked).
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,7 +21,8 @@
 TEST(BotWindow, PlaysLevelOneAndPicturesAimCatchThrowAndCompletion) {
     std::string reason;
     if (!CanOpenWindow(&reason)) GTEST_SKIP() << "no display: " << reason;
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "fling_bot_window";
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("fling_bot_window_" + std::to_string(::getpid()));
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out / "data");
 

@@ -14,26 +14,19 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "fling-e2e-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
-
 struct RunResult {
     int status = -1;
     std::string output;  ///< stdout and stderr
 };
 
 RunResult RunFling(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + std::string(FLING_BINARY) + " --assets " FLING_ASSET_DIR " " +
-                                arguments + " 2>&1";
+    const std::string command = environment + " " + std::string(FLING_BINARY) +
+                                " --assets " FLING_ASSET_DIR " " + arguments + " 2>&1";
     RunResult run;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -66,7 +59,8 @@ TEST(CommandLine, MistakesFailAtStartWithAMessage) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"--headless --frames 10 --table Nope", "no level table \"LevelTables/Nope\" (tables: Standard, Variant)"},
+        {"--headless --frames 10 --table Nope",
+         "no level table \"LevelTables/Nope\" (tables: Standard, Variant)"},
         {"check-levels --table Nope", "no level table \"LevelTables/Nope\""},
         {"--headless --frames 10 --record-demo " + (data.path / "missing" / "demo.json").string(),
          "cannot write the file"},
@@ -91,7 +85,8 @@ TEST(CommandLine, OneGamePerDataFolder) {
     ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
     const RunResult busy = RunFling("--headless --frames 10 --data-dir " + data.path.string());
     EXPECT_NE(busy.status, 0);
-    EXPECT_NE(busy.output.find("another fling is already using the data folder"), std::string::npos) << busy.output;
+    EXPECT_NE(busy.output.find("another fling is already using the data folder"), std::string::npos)
+        << busy.output;
     EXPECT_FALSE(fs::exists(data.path / "user_data.txt"));
     close(fd);  // the other instance ends
     EXPECT_EQ(RunFling("--headless --frames 10 --data-dir " + data.path.string()).status, 0);
@@ -100,26 +95,29 @@ TEST(CommandLine, OneGamePerDataFolder) {
 TEST(LevelChecker, PlaysEveryLineOnceInOrderAndLeavesThePlayersDataAlone) {
     TempDir data, tmp;
     // A player who has got some way into the game.
-    ASSERT_EQ(RunFling("--headless --autoplay --table Standard --levels 3 --data-dir " + data.path.string()).status,
-              0);
+    ASSERT_EQ(
+        RunFling("--headless --autoplay --table Standard --levels 3 --data-dir " + data.path.string()).status,
+        0);
     ASSERT_TRUE(fs::exists(data.path / "user_data.txt"));
     const auto before = Snapshot(data.path);
 
     const RunResult run = RunFling("check-levels --table Standard --jobs 4 --data-dir " + data.path.string(),
-                             "TMPDIR=" + tmp.path.string());
+                                   "TMPDIR=" + tmp.path.string());
     EXPECT_EQ(run.status, 0) << run.output;
     std::vector<std::string> levels;
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);)
-        if (size_t at = line.find("Levels/"); at != std::string::npos && line.find(" won ") != std::string::npos)
+        if (size_t at = line.find("Levels/");
+            at != std::string::npos && line.find(" won ") != std::string::npos)
             levels.push_back(line.substr(at, line.find(' ', at) - at));
     std::vector<std::string> table;
     std::ifstream tableFile(std::string(FLING_ASSET_DIR) + "/LevelTables/Standard.txt");
     for (std::string line; std::getline(tableFile, line);)
         if (!line.empty()) table.push_back("Levels/" + line);
     EXPECT_EQ(levels, table);
-    EXPECT_NE(run.output.find(std::to_string(table.size()) + " of " + std::to_string(table.size()) + " levels won"),
-              std::string::npos);
+    EXPECT_NE(
+        run.output.find(std::to_string(table.size()) + " of " + std::to_string(table.size()) + " levels won"),
+        std::string::npos);
 
     EXPECT_EQ(Snapshot(data.path), before);
     EXPECT_TRUE(fs::is_empty(tmp.path)) << "a temporary folder was left behind";
@@ -134,6 +132,7 @@ TEST(UnattendedPlay, TheBotLeavesAnAdvertThatNeverClosesByItsEmergencyButton) {
     EXPECT_EQ(run.status, 0) << run.output;
     int ended = 0;
     std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);) ended += line.rfind("level ", 0) == 0 && line.find(" end ") != std::string::npos;
+    for (std::string line; std::getline(lines, line);)
+        ended += line.rfind("level ", 0) == 0 && line.find(" end ") != std::string::npos;
     EXPECT_EQ(ended, 3) << run.output;
 }

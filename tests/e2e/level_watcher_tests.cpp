@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/temp_data_dir.h"
 
 namespace {
 void CopyLevel(const std::string& shipped, const std::filesystem::path& to) {
@@ -53,10 +53,12 @@ TEST(LevelWatcher, ASavedLevelReloadsInPlaceAndABrokenOneShowsItsError) {
     EXPECT_EQ(EnemiesOf(world), 3) << "the saved level replaced the one playing";
     EXPECT_EQ(Main::instance->level.Get(), world.FindObjectOfType<Level>()) << "the game loop plays it";
 
-    std::ofstream(file) << R"({"template": "Prefabs/Stage", "components": [{"type": "Level", "levelCompleteDelayTime": "soon"}]})";
+    std::ofstream(file)
+        << R"({"template": "Prefabs/Stage", "components": [{"type": "Level", "levelCompleteDelayTime": "soon"}]})";
     watcher.Reload();
     world.Frame(1.0 / 60);
-    EXPECT_NE(watcher.Error().find("Levels/Watched.json: $.components[0].levelCompleteDelayTime: expected a number"),
+    EXPECT_NE(watcher.Error().find(
+                  "Levels/Watched.json: $.components[0].levelCompleteDelayTime: expected a number"),
               std::string::npos)
         << watcher.Error();
     Node* view = world.FindRoot("WatchError");

@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace {
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fling-e2e-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+#include "temp_dir.h"
 
+namespace {
 int RunFling(const std::string& arguments) {
-    const std::string command = std::string(FLING_BINARY) + " --headless --assets " FLING_ASSET_DIR " " + arguments +
-                                " >/dev/null 2>&1";
+    const std::string command = std::string(FLING_BINARY) + " --headless --assets " FLING_ASSET_DIR " " +
+                                arguments + " >/dev/null 2>&1";
     return std::system(command.c_str());
 }
 
@@ -41,7 +34,8 @@ int Count(const std::vector<nlohmann::json>& lines, const std::string& event, si
 
 TEST(ServiceRun, TenLevelsReachTheAnalyticsLogAndFirstOpenHappensOnce) {
     TempDir data;
-    const std::string args = "--extra-assets " FLING_TEST_ASSET_DIR " --table Default --interstitial-interval 5 --seconds 45 --seed 5 --data-dir " +
+    const std::string args = "--extra-assets " FLING_TEST_ASSET_DIR
+                             " --table Default --interstitial-interval 5 --seconds 45 --seed 5 --data-dir " +
                              data.path.string();
     ASSERT_EQ(RunFling(args), 0);
     auto lines = ReadLines(data.path / "analytics.jsonl");

@@ -13,18 +13,27 @@ const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
-uniform mat4 u_model;
-uniform mat3 u_normalMatrix;
+layout(location = 3) in mat4 a_model;
+layout(location = 7) in vec4 a_color;
+layout(location = 8) in vec4 a_emissionSmoothness;
 uniform mat4 u_viewProj;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
+flat out vec4 v_color;
+flat out vec4 v_emissionSmoothness;
 void main() {
-    vec4 world = u_model * vec4(a_position, 1.0);
+    vec4 world = a_model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
-    v_normal = u_normalMatrix * a_normal;
+    // The cofactor matrix is the inverse transpose times the determinant; the normal is
+    // renormalised later, so only the determinant's sign (mirrored parts) needs undoing.
+    mat3 m = mat3(a_model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    v_normal = cofactor * a_normal * sign(dot(m[0], cofactor[0]));
     // Mesh uvs start at the bottom of an image, textures are stored top row first.
     v_uv = vec2(a_uv.x, 1.0 - a_uv.y);
+    v_color = a_color;
+    v_emissionSmoothness = a_emissionSmoothness;
     gl_Position = u_viewProj * world;
 }
 )";
@@ -33,11 +42,10 @@ const char* const kLitFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
+flat in vec4 v_color;
+flat in vec4 v_emissionSmoothness;
 out vec4 o_color;
 
-uniform vec4 u_baseColor;
-uniform vec3 u_emission;
-uniform float u_smoothness;
 uniform sampler2D u_mainTex;
 uniform int u_unlit;
 
@@ -87,9 +95,11 @@ float Shadow(vec3 n) {
 }
 
 void main() {
-    vec4 base = u_baseColor * texture(u_mainTex, v_uv);
+    vec4 base = v_color * texture(u_mainTex, v_uv);
+    vec3 emission = v_emissionSmoothness.rgb;
+    float smoothness = v_emissionSmoothness.a;
     if (u_unlit == 1) {
-        o_color = vec4(base.rgb + u_emission, base.a);
+        o_color = vec4(base.rgb + emission, base.a);
         return;
     }
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
@@ -97,7 +107,7 @@ void main() {
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);
-    float shininess = exp2(10.0 * u_smoothness + 1.0);
+    float shininess = exp2(10.0 * smoothness + 1.0);
     for (int i = 0; i < 4; ++i) {
         if (i >= u_lightCount) break;
         vec3 l = -u_lightDir[i];
@@ -108,17 +118,17 @@ void main() {
         specular += u_lightColor[i] * pow(max(dot(n, h), 0.0), shininess) * shadow * step(0.0, ndl);
     }
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    vec3 color = base.rgb * (ambient + diffuse) + specular * (0.3 * u_smoothness) +
-                 u_reflection * (fresnel * u_smoothness * 0.3) + u_emission;
+    vec3 color = base.rgb * (ambient + diffuse) + specular * (0.3 * smoothness) +
+                 u_reflection * (fresnel * smoothness * 0.3) + emission;
     o_color = vec4(color, base.a);
 }
 )";
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
-uniform mat4 u_model;
+layout(location = 3) in mat4 a_model;
 uniform mat4 u_viewProj;
-void main() { gl_Position = u_viewProj * (u_model * vec4(a_position, 1.0)); }
+void main() { gl_Position = u_viewProj * (a_model * vec4(a_position, 1.0)); }
 )";
 
 const char* const kShadowFragment = R"(

@@ -277,6 +277,28 @@ TEST_F(AudioTest, PlayOnAwakeAndDisabling) {
     EXPECT_FALSE(source->IsPlaying());
 }
 
+// The null device skips instead of mixing: the voices must end and wrap on the same frame.
+TEST_F(AudioTest, SkippingAdvancesVoicesAsMixingDoes) {
+    struct Case {
+        float pitch;
+        bool loop;
+    };
+    const auto clip = Tone(0.05f);  // 2,400 frames
+    for (Case c : {Case{1.0f, false}, Case{1.5f, false}, Case{0.75f, true}, Case{2.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop);
+        AudioMixer mixed, skipped;
+        const auto a = mixed.Start(clip, 1, true, 1, 1, c.pitch, c.loop);
+        const auto b = skipped.Start(clip, 1, true, 1, 1, c.pitch, c.loop);
+        std::vector<float> out(2 * 700);
+        for (int chunk = 0; chunk < 8; ++chunk) {
+            mixed.Mix(out.data(), 700);
+            skipped.Skip(700);
+            EXPECT_EQ(skipped.IsOwnerPlaying(1), mixed.IsOwnerPlaying(1)) << chunk;
+            EXPECT_NEAR(skipped.Position(b), mixed.Position(a), 1e-6) << chunk;
+        }
+    }
+}
+
 TEST_F(AudioTest, MixerAppliesVolumeMuteAndListenerVolume) {
     AudioSource* source = AddSource(Tone(1.0f, 0.8f));
     source->volume = 0.5f;

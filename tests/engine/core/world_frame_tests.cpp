@@ -50,8 +50,8 @@ TEST(WorldFrame, PhasesRunInTheFixedOrder) {
     r->StartRoutine(CoFrameWaiter());
     trace.clear();
     world.Frame(0.02);
-    EXPECT_EQ(trace, (std::vector<std::string>{"FixedUpdate", "contacts", "step routine", "Update", "frame routine",
-                                               "LateUpdate"}));
+    EXPECT_EQ(trace, (std::vector<std::string>{"FixedUpdate", "contacts", "step routine", "Update",
+                                               "frame routine", "LateUpdate"}));
 }
 
 TEST(WorldFrame, FixedStepsFollowScaledTime) {

@@ -50,7 +50,8 @@ TEST(PlatformSettings, ParsesOptionsAndRefusesBadOnesWithoutChangingAnything) {
     for (Bad b :
          {Bad{"ad.fill_rate=lots", "ad.fill_rate: expected a number from 0 to 1, got 'lots'"},
           Bad{"ad.fill_rate=1.5", "ad.fill_rate: expected a number from 0 to 1, got '1.5'"},
-          Bad{"ad.load_failures=-1", "ad.load_failures: expected a whole number from 0 to 2147483647, got '-1'"},
+          Bad{"ad.load_failures=-1",
+              "ad.load_failures: expected a whole number from 0 to 2147483647, got '-1'"},
           Bad{"ad.load_failures=4294967295",
               "ad.load_failures: expected a whole number from 0 to 2147483647, got '4294967295'"},
           Bad{"ad.load_seconds=nan", "ad.load_seconds: expected a number from 0 to 1000000, got 'nan'"},

@@ -11,6 +11,8 @@
 #include "engine/platform/pointer_input.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/shadow_cascades.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/render_registration.h"
@@ -200,6 +202,95 @@ TEST_F(GlRender, ParticlesAndTrailsAreDrawn) {
     EXPECT_LT(pic.At(Pixel(*cam, {0, 1.5f, 0})).Luma(), 0.05f);
     EXPECT_TRUE(std::filesystem::exists(captured)) << "a capture asked for by the game";
 }
+/// A camera at -5 on z looking along +z over a black background, nothing else.
+Camera* AddBlackCamera(World& world) {
+    Node* camNode = world.CreateNode("Main Camera");
+    camNode->SetTag("MainCamera");
+    camNode->SetPosition({0, 0, -5});
+    auto* cam = camNode->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    return cam;
+}
+
+TEST_F(GlRender, RepeatedMeshesShareDrawsAndKeepTheirOwnColours) {
+    PoseDefaultScreen();
+    World world;
+    TestScene s = BuildTestScene(world);
+    // 36 boxes of one mesh in three colours, each with a material of its own.
+    const Color colours[3] = {{0.9f, 0.1f, 0.1f, 1}, {0.1f, 0.85f, 0.1f, 1}, {0.1f, 0.1f, 0.95f, 1}};
+    std::vector<Vec3> centres;
+    for (int i = 0; i < 36; ++i) {
+        const Vec3 p{-2.5f + 1.0f * float(i % 6), 0.15f, -2.5f + 1.0f * float(i / 6)};
+        AddShape(world, "Cube", PrimitiveType::Box, p, colours[i % 3])->node()->SetLocalScale(Vec3(0.3f));
+        centres.push_back(p);
+    }
+    const Picture pic = Run(world, 2, (output / "instanced.png").string());
+    const GlRenderer::Stats& stats = world.FindSystem<GlRenderer>()->LastStats();
+    // Ground, the box mesh (the red box and every cube), sphere, capsule: one draw each.
+    EXPECT_LE(stats.drawCalls, 5);
+    EXPECT_LE(stats.shadowDrawCalls, 4 * std::max(1, stats.shadowCascades));
+    for (int i : {1, 2, 3, 4, 7, 8, 9, 10})  // the two near rows, in view
+        EXPECT_TRUE(Dominant(pic.At(Pixel(*s.camera, centres[i] + Vec3(0, 0.15f, -0.15f))), i % 3))
+            << "cube " << i;
+}
+
+TEST_F(GlRender, AParticleAtTheLensCoversLittleOfTheViewAndFades) {
+    PoseDefaultScreen();
+    World world;
+    Camera* cam = AddBlackCamera(world);
+    // A big opaque white particle at a given distance in front of the camera.
+    auto burst = [&](const char* name, Vec3 at, float size) {
+        Node* effect = world.CreateNode(name);
+        effect->SetPosition(at);
+        auto* ps = effect->AddComponent<ParticleSystem>();
+        ps->shapeRadius = 0;
+        ps->startSpeed = {0, 0};
+        ps->startSize = {size, size};
+        ps->startLifetime = {5, 5};
+        ps->startColor = Color::White();
+        ps->rateOverTime = 0;
+        ps->bursts.resize(1);
+        ps->bursts[0].count = 1;
+    };
+    burst("Close", {0, 0, -5 + 1.2f}, 3.0f);
+    burst("AtTheLens", {0, 0, -5 + 0.32f}, 3.0f);
+    const Picture pic = Run(world, 3, (output / "particle_at_lens.png").string());
+    ASSERT_GT(pic.width, 0);
+    int bright = 0;
+    for (int y = 0; y < Display::Height(); y += 4)
+        for (int x = 0; x < Display::Width(); x += 4)
+            if (pic.At(Vec2(float(x), float(y))).Luma() > 0.2f) ++bright;
+    const int samples = (Display::Height() / 4) * (Display::Width() / 4);
+    // 3 world units at 1.2 would fill the view; capped, the soft dot covers a few percent.
+    EXPECT_LT(float(bright) / float(samples), 0.04f);
+    EXPECT_GT(pic.At(Pixel(*cam, {0, 0, -5 + 1.2f})).Luma(), 0.5f) << "the close particle still shows";
+}
+
+TEST_F(GlRender, TransparentMeshesBlendFarToNear) {
+    PoseDefaultScreen();
+    World world;
+    AddBlackCamera(world);
+    // Two half-transparent quads facing the camera; whichever is nearer tints the overlap most.
+    auto quad = [&](const char* name, float z, Color c) {
+        Node* node = world.CreateNode(name);
+        node->SetPosition({0, 0, z});
+        node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+        auto* r = node->AddComponent<MeshRenderer>();
+        auto m = std::make_shared<Material>(name, "Unlit");
+        m->SetColor(c);
+        m->SetFloat("_Surface", 1);
+        m->SetFloat("_Cull", 0);
+        r->SetSharedMaterial(m);
+    };
+    // Created near first, so draw order by creation would be wrong.
+    quad("Near", -1, {1, 0, 0, 0.6f});
+    quad("Far", 1, {0, 0, 1, 0.6f});
+    const Picture pic = Run(world, 2, (output / "transparent_order.png").string());
+    const Rgb overlap = pic.At(Vec2(Display::Width() / 2.0f, Display::Height() / 2.0f));
+    EXPECT_GT(overlap.r, overlap.b + 0.2f) << "the near red quad is drawn over the far blue one";
+}
+
 TEST_F(GlRender, MouseBecomesPointerEventsInPosedScreenPixels) {
     // A phone screen shown in a window of its aspect: the window's middle is the phone's middle.
     Display::Pose(1080, 2340, 400);

@@ -186,7 +186,8 @@ TEST_F(RenderAssets, TemplatesBuildRenderComponentsWithAssetReferences) {
 TEST(TextureDecoding, AHeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
     // The PNG signature and an IHDR chunk; the decoder reads the size before any pixel data.
     auto png = [](uint32_t w, uint32_t h) {
-        std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+        std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                  0,    0,   0,   13,  'I',  'H',  'D',  'R'};
         for (uint32_t v : {w, h})
             for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
         for (uint8_t v : {8, 6, 0, 0, 0, 0, 0, 0, 0}) b.push_back(v);  // RGBA8, then a CRC
@@ -195,7 +196,8 @@ TEST(TextureDecoding, AHeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
     for (auto [w, h] : {std::pair{100000u, 100000u}, std::pair{8193u, 16u}, std::pair{16u, 20000u}}) {
         std::string error;
         EXPECT_EQ(Texture::FromEncoded(png(w, h), "huge.png", &error), nullptr) << w << "x" << h;
-        EXPECT_NE(error.find("huge.png: cannot decode the image (Very large image"), std::string::npos) << error;
+        EXPECT_NE(error.find("huge.png: cannot decode the image (Very large image"), std::string::npos)
+            << error;
     }
 }
 

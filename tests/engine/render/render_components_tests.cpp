@@ -76,6 +76,30 @@ TEST_F(RenderComponents, MaterialPropertiesReadDefaultsUntilSet) {
     EXPECT_FLOAT_EQ(m.GetColor("_Tint").r, float(0xA1) / 255.0f);
 }
 
+TEST_F(RenderComponents, MaterialDrawParametersFollowEveryChange) {
+    Material m("Enemy");
+    EXPECT_EQ(m.DrawParams().baseColor, Color::White());
+    EXPECT_TRUE(m.DrawParams().lit);
+    // Read once (cached), then changed through each route the game uses.
+    m.SetColor(Color::FromHex(0xFF0000FF));
+    EXPECT_EQ(m.DrawParams().baseColor, Color::FromHex(0xFF0000FF));
+    m.SetFloat("_Surface", 1);
+    m.SetFloat("_Cull", 0);
+    m.SetFloat("_Smoothness", 3);
+    EXPECT_TRUE(m.DrawParams().transparent);
+    EXPECT_EQ(m.DrawParams().cull, 0);
+    EXPECT_EQ(m.DrawParams().smoothness, 1.0f) << "clamped";
+    m.shader = "Unlit";
+    EXPECT_FALSE(m.DrawParams().lit);
+    Material dead("EnemyDead");
+    dead.SetColor("_EmissionColor", Color(0.5f, 0.5f, 0.5f, 1));
+    (void)m.DrawParams();
+    m.CopyPropertiesFrom(dead);
+    EXPECT_EQ(m.DrawParams().emission, Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_FALSE(m.DrawParams().transparent);
+    EXPECT_TRUE(m.DrawParams().lit);
+}
+
 /// Configured while its node is off, as a template does, then switched on.
 ParticleSystem* AddBurst(World& world, float duration, float lifetime, int count) {
     Node* node = world.CreateNode("HitEffect");

@@ -49,8 +49,10 @@ TEST(TweenOwner, WhatAComponentStartedStopsTouchingItOnceItIsDestroyed) {
     Starter* starter = AddStarter(world, [&](Starter& self) {
         Tween::Float(0, 1, 1, [&](float) { use(self); });
         Tween::DelayedCall(0.5f, [&] { use(self); });
-        Sequence::Create().AppendInterval(0.3f).AppendCallback([&] { use(self); }).Append(
-            Tween::Float(0, 1, 1, [&](float) { use(self); }));
+        Sequence::Create()
+            .AppendInterval(0.3f)
+            .AppendCallback([&] { use(self); })
+            .Append(Tween::Float(0, 1, 1, [&](float) { use(self); }));
         Tween::Move(prop, Vec3(0, 0, 1), 1).OnComplete([&] { use(self); });
         Tween::Move(prop, Vec3(1, 0, 0), 1);  // touches only the prop: keeps going
     });
@@ -71,9 +73,7 @@ TEST(TweenOwner, RoutinesAndTweenCallbacksPassTheirOwnerOn) {
         self.StartRoutine([](int& count) -> Routine {
             co_yield NextFrame{};
             // Started from a routine, the chain below belongs to the routine's component.
-            Tween::DelayedCall(0.1f, [&count] {
-                Tween::Float(0, 1, 5, [&count](float) { ++count; });
-            });
+            Tween::DelayedCall(0.1f, [&count] { Tween::Float(0, 1, 5, [&count](float) { ++count; }); });
         }(ticks));
     });
     Frames(world, 5);

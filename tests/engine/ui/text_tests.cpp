@@ -194,3 +194,17 @@ TEST_F(TextLayout, ABrokenFontFailsWithItsFileNameAndOthersStillLoad) {
     EXPECT_NE(logged.find("Cut.ttf"), std::string::npos) << logged;
     EXPECT_TRUE(Resources::Load<Font>("Fonts/DejaVuSans-Bold"));
 }
+
+TEST_F(TextLayout, ALaidOutTextFollowsEachChangeOfStringSettingsAndBox) {
+    label->text = "Kills";
+    const size_t quads = Lay().Quads().size();
+    const float width = Lay().Lines()[0].width;
+    label->text = "Kills 12";
+    EXPECT_GT(Lay().Quads().size(), quads) << "new string";
+    label->fontSize = 20;
+    EXPECT_LT(Lay().Lines()[0].width, width) << "new size";
+    label->alignment = TextAnchor::UpperRight;
+    const float right = Lay().Lines()[0].x;
+    label->node()->GetComponent<RectTransform>()->sizeDelta.x += 200;
+    EXPECT_GT(Lay().Lines()[0].x, right) << "a wider box moves a right-aligned line";
+}

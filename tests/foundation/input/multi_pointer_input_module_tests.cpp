@@ -208,8 +208,8 @@ TEST(MultiPointerInputModule, RightAndMiddleButtonsAndTheWheelReachTheUi) {
     PushMouse(PointerPhase::Up, kOnButton, PointerButton::Middle);
     PointerInput::PushScroll(Vec2(0, 2));
     f.Frame();
-    EXPECT_EQ(panel->events, (std::vector<std::string>{"down right", "up right", "down middle", "up middle",
-                                                        "scroll"}));
+    EXPECT_EQ(panel->events,
+              (std::vector<std::string>{"down right", "up right", "down middle", "up middle", "scroll"}));
     EXPECT_EQ(panel->scrolled, Vec2(0, 2));
     EXPECT_FALSE(PointerInput::AnyDown()) << "only the left button makes the pointer active";
     ASSERT_NE(f.module->InputPointerEvent(), nullptr);
@@ -230,8 +230,8 @@ TEST(MultiPointerInputModule, WithoutFocusADragEndsAndInputIsIgnored) {
 
     ApplicationFocus::Set(false);
     f.Frame();
-    EXPECT_EQ(panel->events, (std::vector<std::string>{"down left", "begin drag left", "up left",
-                                                        "end drag left"}));
+    EXPECT_EQ(panel->events,
+              (std::vector<std::string>{"down left", "begin drag left", "up left", "end drag left"}));
     EXPECT_EQ(f.module->InputPointerEvent(), nullptr) << "forgotten";
     PushMouse(PointerPhase::Down, kOnButton, PointerButton::Right);
     f.Frame();

@@ -23,8 +23,8 @@
 #include "game/player/player.h"
 #include "game/progress/user_data.h"
 #include "game/register_game_components.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 class EnemyLevel : public ::testing::Test {
 protected:
@@ -92,8 +92,8 @@ protected:
             // takes them along or pushes them aside.
             const unsigned mask =
                 ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
-            if (Physics::Raycast(eye, Math::Normalized(at - eye), hit, Math::Distance(at, eye) + 0.5f,
-                                 mask, QueryTriggerInteraction::Ignore) &&
+            if (Physics::Raycast(eye, Math::Normalized(at - eye), hit, Math::Distance(at, eye) + 0.5f, mask,
+                                 QueryTriggerInteraction::Ignore) &&
                 hit.node && hit.node->GetComponentInParent<Enemy>() != enemy.Get())
                 continue;
             if (Math::Distance(at, eye) < best) {

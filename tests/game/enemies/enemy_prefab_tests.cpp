@@ -152,8 +152,7 @@ TEST_F(EnemyPrefab, ColourLotteryFollowsTheVariantWeights) {
         float standardShare;
         size_t colours;
     };
-    for (const Case& c :
-         {Case{ColorTest::Original, 0.6f, 5}, Case{ColorTest::LotsOfColors, 0.3f, 8}}) {
+    for (const Case& c : {Case{ColorTest::Original, 0.6f, 5}, Case{ColorTest::LotsOfColors, 0.3f, 8}}) {
         AbTests::Color = c.color;
         std::map<std::string, int> drawn;
         const int draws = 500;

@@ -19,7 +19,7 @@
 #include "game/progress/color_ratio_ab_controller.h"
 #include "game/progress/user_data.h"
 #include "tests/game/enemies/enemy_test_world.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/temp_data_dir.h"
 
 class EnemySupport : public EnemyTestWorld {};
 

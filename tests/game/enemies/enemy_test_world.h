@@ -34,7 +34,7 @@
 #include "game/flow/main.h"
 #include "game/progress/ab_tests.h"
 #include "game/register_game_components.h"
-#include "tests/services/core/log_capture.h"
+#include "tests/services/log_capture.h"
 
 class EnemyTestWorld : public ::testing::Test {
 protected:

@@ -46,9 +46,9 @@ TEST_F(HitReactions, SecondHitSpawnsAgainOnlyWhereTheStyleAllows) {
         int afterTwoHits;
     };
     const Case cases[] = {
-        {"v028_update_new2", "Red", 1},   {"v028_update_new2", "Pink", 1},  {"v028_update_new2", "Purple", 1},
-        {"v028_update_new2", "Black", 1}, {"v028_update_new2", "Blue", 2},  {"v028_update_new2", "Green", 2},
-        {"v027_update_new", "Red", 1},    {"v027_default_old", "Red", 2},   {"v027_default_old", "Pink", 2},
+        {"v028_update_new2", "Red", 1},   {"v028_update_new2", "Pink", 1}, {"v028_update_new2", "Purple", 1},
+        {"v028_update_new2", "Black", 1}, {"v028_update_new2", "Blue", 2}, {"v028_update_new2", "Green", 2},
+        {"v027_update_new", "Red", 1},    {"v027_default_old", "Red", 2},  {"v027_default_old", "Pink", 2},
         {"v027_default_old", "Black", 2},
     };
     std::vector<Enemy*> spawned;

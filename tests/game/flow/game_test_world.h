@@ -29,8 +29,8 @@
 #include "game/progress/ab_tests.h"
 #include "game/register_game_components.h"
 #include "services/hypercasual/system_service.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 class GameTestWorld : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/temp_data_dir.h"
 
 namespace {
 std::vector<std::string> RunFling(const std::string& arguments) {
@@ -28,7 +28,9 @@ std::vector<std::string> RunFling(const std::string& arguments) {
 
 TEST(HeadlessRun, PlaysTheLevelTableAndKeepsTheProgress) {
     TempDataDir data;
-    const std::string common = "--data-dir " + data.path.string() + " --assets " FLING_ASSET_DIR " --extra-assets " FLING_TEST_ASSET_DIR " --seed 3 --table Default";
+    const std::string common = "--data-dir " + data.path.string() +
+                               " --assets " FLING_ASSET_DIR " --extra-assets " FLING_TEST_ASSET_DIR
+                               " --seed 3 --table Default";
     std::vector<std::string> lines = RunFling("--frames 1200 " + common);
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0], "level 0 start Levels/TestTimeLimit t=0.017") << "Main starts in the first frame";
@@ -53,8 +55,9 @@ TEST(HeadlessRun, PlaysTheLevelTableAndKeepsTheProgress) {
 
 TEST(HeadlessRun, ALevelGivenAsTheScenePlaysInsideTheMainScene) {
     TempDataDir data;
-    std::vector<std::string> lines = RunFling("--scene Levels/Level03 --seconds 6 --autoplay --seed 2 --assets " FLING_ASSET_DIR
-                                              " --data-dir " + data.path.string());
+    std::vector<std::string> lines = RunFling(
+        "--scene Levels/Level03 --seconds 6 --autoplay --seed 2 --assets " FLING_ASSET_DIR " --data-dir " +
+        data.path.string());
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "level 0 start Level03 t=0.017");
     EXPECT_EQ(lines[1].rfind("level 0 end Level03 Completed kills=3", 0), 0u) << lines[1];

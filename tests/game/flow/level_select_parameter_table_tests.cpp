@@ -14,7 +14,7 @@ TEST(LevelSelectParameterTable, TheShippedOneListsTheDefaultTableInOrder) {
     Resources::Clear();
     RegisterAllAssetLoaders();
     RegisterAllComponents(ComponentRegistry::Get());
-    auto table = Resources::Load<LevelSelectParameterTable>("LevelTables/LevelSelectParameterTable");
+    auto table = Resources::Load<LevelSelectParameterTable>("LevelSelect/LevelSelectParameterTable");
     ASSERT_NE(table, nullptr);
     std::ifstream in(std::string(FLING_ASSET_DIR) + "/LevelTables/Standard.txt");
     std::vector<std::string> expected;
@@ -35,7 +35,7 @@ class LevelSelectTableFile : public GameTestWorld {};
 TEST_F(LevelSelectTableFile, ALevelSelectTableNamingAMissingLevelIsReportedWithItsPath) {
     RegisterAllAssetLoaders();
     WriteManualLevel("A");
-    WriteAsset("LevelTables/Broken.levelselect.json", R"({"levels": ["Levels/A", "Levels/Gone"]})");
-    EXPECT_EQ(Resources::Load<LevelSelectParameterTable>("LevelTables/Broken"), nullptr);
+    WriteAsset("LevelSelect/Broken.levelselect.json", R"({"levels": ["Levels/A", "Levels/Gone"]})");
+    EXPECT_EQ(Resources::Load<LevelSelectParameterTable>("LevelSelect/Broken"), nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error, "$.levels[1]: expected the resource path of an existing asset"), 1);
 }

@@ -11,8 +11,8 @@
 #include "game/flow/manual_coroutine.h"
 #include "game/flow/time_limit_rule.h"
 #include "game/flow/time_limit_ui.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 namespace {
 /// A level built in code, initialised by a Main that never starts (no scene around it).

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
+#include "engine/core/routine_scheduler.h"
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -16,8 +18,10 @@
 #include "foundation/sound/sound_manager.h"
 #include "game/flow/main.h"
 #include "game/register_game_components.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "services/hypercasual/ad_service.h"
+#include "services/hypercasual/system_service.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 class MainScene : public ::testing::Test {
 protected:
@@ -62,7 +66,7 @@ protected:
     Node* scene = nullptr;
 };
 
-TEST_F(MainScene, MusicPlaysThroughTheSoundManagerAndStopsWithEverySound) {
+TEST_F(MainScene, MusicPlaysThroughTheSoundManagerSilentWhileAnAdvertShows) {
     Frames(30);
     Zenlo::SoundManager* sounds = Zenlo::SoundManager::Instance();
     ASSERT_NE(sounds, nullptr);
@@ -70,8 +74,20 @@ TEST_F(MainScene, MusicPlaysThroughTheSoundManagerAndStopsWithEverySound) {
     EXPECT_EQ(sounds->BgmName(), "Sounds/Bgm");
     EXPECT_EQ(LoopingSourcesOutsideTheSoundManager(), 0);
 
-    sounds->StopAll(false);  // as before an interstitial
+    Main* main = scene->GetComponent<Main>();
+    ASSERT_NE(main, nullptr);
+    Zenlo::HyperCasual::SystemService& service = *main->systemService;
+    for (int i = 0; i < 600 && !service.InterstitialReady(); ++i) Frames(1);
+    ASSERT_TRUE(service.InterstitialReady());
+    service.interstitialTimer = 40;
+    RoutineHandle show = service.StartRoutine(service.CoTryShowInterstitial(30, std::nullopt));
     Frames(60);
-    EXPECT_FALSE(sounds->BgmPlaying());
+    ASSERT_TRUE(service.adService->Playing());
+    EXPECT_FALSE(sounds->BgmPlaying()) << "every sound stops for the advert";
     EXPECT_EQ(LoopingSourcesOutsideTheSoundManager(), 0);
+
+    for (int i = 0; i < 3600 && world->Routines().IsRunning(show); ++i) Frames(1);
+    ASSERT_FALSE(world->Routines().IsRunning(show)) << "the advert closes";
+    Frames(2);
+    EXPECT_TRUE(sounds->BgmPlaying()) << "the music is back after the advert";
 }

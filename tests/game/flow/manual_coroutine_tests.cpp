@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/core/time.h"
 #include "engine/core/node.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/tween/tween.h"
 #include "game/flow/manual_coroutine.h"
-#include "tests/services/core/log_capture.h"
+#include "tests/services/log_capture.h"
 
 namespace {
 Routine CoTimedWaitThenMark(std::vector<int>& log) {

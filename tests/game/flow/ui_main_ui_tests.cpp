@@ -22,13 +22,14 @@
 #include "game/flow/kill_count.h"
 #include "game/flow/main.h"
 #include "game/flow/main_ui.h"
+#include "game/flow/text_punch.h"
 #include "game/progress/ab_tests.h"
 #include "game/progress/level_count_ab_test.h"
 #include "game/progress/user_data.h"
 #include "game/register_game_components.h"
 #include "services/hypercasual/level_complete.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 namespace {
 class UiTest : public ::testing::Test {
@@ -130,6 +131,28 @@ TEST_F(UiTest, KillCountNoneShowsNothingAndNeverRedraws) {
     }
     count->UpdateUI();
     EXPECT_EQ(count->coinHeader()->Texts[0]->text, "");
+}
+
+TEST_F(UiTest, ACounterPunchesOnEachNewNumberAndSettlesBack) {
+    Node* node = world->CreateNode("Count");
+    Text* text = node->AddComponent<Text>();
+    text->text = "7";
+    node->AddComponent<TextPunch>();
+    Frames(3);
+    EXPECT_EQ(node->LocalScale(), Vec3(1.0f)) << "the first number is no reward";
+    text->text = "8";
+    Time::SetTimeScale(0.1f);  // a hit-stop does not stretch the punch
+    float peak = 1;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1);
+        peak = std::max(peak, node->LocalScale().x);
+    }
+    EXPECT_GT(peak, 1.25f);
+    EXPECT_NEAR(node->LocalScale().x, 1.0f, 1e-4f) << "back at rest within half a second";
+    text->text = "9";
+    Frames(3);
+    node->SetActive(false);
+    EXPECT_EQ(node->LocalScale(), Vec3(1.0f)) << "switched off mid-punch, it is not left swollen";
 }
 
 TEST_F(UiTest, HeaderFingerAndLevelTextStyle) {

@@ -100,7 +100,8 @@ TEST_F(BlackHoleAndBull, EnemyOfManyCollidersIsTossedOnceUntilItLeavesWhole) {
     for (Rigidbody* part : target.parts) colliders.push_back(part->node()->GetComponent<Collider>());
     for (Collider* c : colliders) bull->OnTriggerEnter(*c);
     Steps(1);
-    for (Rigidbody* part : target.parts) EXPECT_NEAR(part->Velocity().y, 3.0f, 1e-3f) << "one toss, unit direction";
+    for (Rigidbody* part : target.parts)
+        EXPECT_NEAR(part->Velocity().y, 3.0f, 1e-3f) << "one toss, unit direction";
     for (Collider* c : colliders) bull->OnTriggerExit(*c);
     bull->OnTriggerEnter(*colliders[1]);
     Steps(1);

@@ -2,13 +2,17 @@
 // throw watch, the actions wired to contact events, the enemy remove volume and the gizmo circle.
 #include <gtest/gtest.h>
 
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/debug_lines.h"
 #include "game/gimmicks/common_gimmick.h"
 #include "game/gimmicks/enemy_remove_trigger.h"
 #include "game/gimmicks/gizmos_utility.h"
 #include "game/gimmicks/remove_object.h"
 #include "game/player/object_definition.h"
+#include "game/player/stick_and_release.h"
 #include "game/player/throwable_object.h"
 #include "tests/game/enemies/enemy_test_world.h"
 
@@ -69,7 +73,8 @@ TEST_F(ContactGimmicks, ObjectOfTwoCollidersEntersOnceAndAgainOnlyAfterLeavingWh
 
 TEST_F(ContactGimmicks, HardCollisionMustExceedTheMinimumSpeed) {
     using TP = CommonGimmick::TriggerPoint;
-    CommonGimmick* gimmick = Gimmick(static_cast<TP>(int(TP::CollisionEnter) | int(TP::CollisionEnterOverSpeed)));
+    CommonGimmick* gimmick =
+        Gimmick(static_cast<TP>(int(TP::CollisionEnter) | int(TP::CollisionEnterOverSpeed)));
     gimmick->onCollisionLayerMask = gimmick->onCollisionOverSpeedLayerMask = -1;
     int touches = 0, hard = 0;
     gimmick->onCollisionEnter.AddListener([&] { ++touches; });
@@ -111,6 +116,27 @@ TEST_F(ContactGimmicks, WiredActionsActOnTheContactThatRaisedTheEvent) {
     Steps(1);
     EXPECT_FALSE(intruder);
     EXPECT_TRUE(gimmick) << "the wiring gimmick stays";
+}
+
+TEST_F(ContactGimmicks, ACollisionEventHandsItsCollisionToStickTo) {
+    CommonGimmick* gimmick = Gimmick(CommonGimmick::TriggerPoint::CollisionEnter);
+    gimmick->onCollisionLayerMask = -1;
+    Node* prop = gimmick->node();
+    prop->AddComponent<BoxCollider>();
+    auto* body = prop->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    prop->AddComponent<StickAndRelease>()->rigidbodyToStick = body;
+    gimmick->onCollisionEnter.Calls().push_back({prop, "StickAndRelease", "StickTo", {}});
+    Node* wall = world->CreateNode("Wall");
+    wall->SetPosition(Vec3(0, 0, 5));
+    wall->AddComponent<BoxCollider>();
+    Rigidbody* wallBody = wall->AddComponent<Rigidbody>();
+    Steps(1);
+    Collision hit = HitBy(wall, 1);
+    hit.rigidbody = wallBody;
+    gimmick->OnCollisionEnter(hit);
+    ASSERT_NE(prop->GetComponent<Joint>(), nullptr);
+    EXPECT_EQ(prop->GetComponent<Joint>()->ConnectedBody(), wallBody);
 }
 
 TEST_F(ContactGimmicks, RemovedEnemyVanishesWithoutCountingAsAKill) {

@@ -153,7 +153,8 @@ TEST_F(DestructionGimmicks, PlaneCutsBreakAMeshIntoPiecesThatGoAfterThreeSeconds
     }
     Steps(5);
     float fastest = 0;
-    for (Node* piece : pieces) fastest = std::max(fastest, Math::Length(piece->GetComponent<Rigidbody>()->Velocity()));
+    for (Node* piece : pieces)
+        fastest = std::max(fastest, Math::Length(piece->GetComponent<Rigidbody>()->Velocity()));
     EXPECT_GT(fastest, 0.1f) << "the pieces are blown apart";
     Steps(150);
     EXPECT_EQ(prop->ChildCount(), 1u) << "only the deactivated mesh is left after 3 s";
@@ -169,7 +170,8 @@ TEST_F(DestructionGimmicks, DismantleRunsItsStepsOnceAndOnlyForDisableRecords) {
     Node* kept = world->CreateNode("Kept", tower);
     auto* dismantle = tower->AddComponent<DismantleGimmick>();
     using DT = DismantleGimmick::DismantleType;
-    dismantle->dismantleType = static_cast<DT>(int(DT::AdjustRigidbody) | int(DT::DestroyJoint) | int(DT::RemoveNode));
+    dismantle->dismantleType =
+        static_cast<DT>(int(DT::AdjustRigidbody) | int(DT::DestroyJoint) | int(DT::RemoveNode));
     DismantleGimmick::RigidbodyAdjustment loosen;
     loosen.adjustmentType = DismantleGimmick::RigidbodyAdjustmentType::AdjustConstraints;
     loosen.rigidbodyList.emplace_back(body);

@@ -9,7 +9,7 @@
 #include "game/gimmicks/forces/force_field_registrator.h"
 #include "game/gimmicks/forces/pull_in_fan.h"
 #include "game/gimmicks/forces/whirl_force_field.h"
-#include "tests/services/core/log_capture.h"
+#include "tests/services/log_capture.h"
 
 namespace {
 constexpr float kStep = 0.02f;

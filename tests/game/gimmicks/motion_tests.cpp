@@ -24,7 +24,7 @@
 #include "game/gimmicks/motion/tweens_handler.h"
 #include "game/player/hand.h"
 #include "game/register_game_components.h"
-#include "tests/services/core/log_capture.h"
+#include "tests/services/log_capture.h"
 
 namespace {
 constexpr double kFrame = 0.02;

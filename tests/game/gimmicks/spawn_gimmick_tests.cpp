@@ -12,7 +12,7 @@
 #include "game/gimmicks/forces/random_area_spawn_gimmick.h"
 #include "game/gimmicks/forces/single_spawn_gimmick.h"
 #include "game/register_game_components.h"
-#include "tests/services/core/log_capture.h"
+#include "tests/services/log_capture.h"
 
 namespace {
 constexpr double kFrame = 0.1;

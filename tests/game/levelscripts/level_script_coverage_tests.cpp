@@ -22,7 +22,8 @@ nlohmann::json ReadTemplate(const std::string& path) {
 
 void CollectTypes(const nlohmann::json& node, std::set<std::string>& types, std::set<std::string>& visited) {
     if (node.is_object()) {
-        if (auto t = node.find("type"); t != node.end() && t->is_string()) types.insert(t->get<std::string>());
+        if (auto t = node.find("type"); t != node.end() && t->is_string())
+            types.insert(t->get<std::string>());
         if (auto ref = node.find("template"); ref != node.end() && ref->is_string()) {
             const std::string path = ref->get<std::string>();
             if (visited.insert(path).second) CollectTypes(ReadTemplate(path), types, visited);
@@ -58,6 +59,7 @@ TEST(LevelScripts, EveryRegisteredScriptIsUsedByALevelOfTheDefaultTable) {
         ComponentRegistry registry;
         g.registerGroup(registry);
         for (const std::string& type : registry.TypeNames())
-            EXPECT_TRUE(used.count(type)) << type << " (" << g.group << ") is in no level of the default table";
+            EXPECT_TRUE(used.count(type))
+                << type << " (" << g.group << ") is in no level of the default table";
     }
 }

@@ -32,7 +32,7 @@
 #include "game/player/rigidbody_event.h"
 #include "game/progress/ab_tests.h"
 #include "game/register_game_components.h"
-#include "tests/services/core/log_capture.h"
+#include "tests/services/log_capture.h"
 
 class PlayerTest : public ::testing::Test {
 protected:

@@ -182,6 +182,32 @@ TEST_F(PlayerRigTest, TheMarkerSitsOnTheHitFacingTheCameraAndMissesLeaveItWhereI
         << "the hand is still aimed at the marker";
 }
 
+TEST_F(PlayerRigTest, TheMarkerPictureLiesFlatOnTheSurfaceItHits) {
+    Node* visual = Target()->Find("Visual");
+    ASSERT_NE(visual, nullptr);
+    // The floor below the view's centre, then a wall across it: the picture follows each normal
+    // while the marker itself keeps facing the camera.
+    struct Case {
+        const char* what;
+        Vec2 screen;
+        Vec3 normal;
+    } cases[] = {{"floor", {270, 150}, {0, 1, 0}}, {"wall", {270, 760}, {0, 0, -1}}};
+    for (const Case& c : cases) {
+        if (std::string(c.what) == "wall") Wall(4, Layers::Default);
+        Press(c.screen);
+        Frame();
+        const Vec3 point = Target()->Position();
+        EXPECT_GT(glm::dot(visual->Forward(), c.normal), 0.999f) << c.what;
+        const float height = glm::dot(visual->Position() - point, c.normal);
+        EXPECT_GT(height, 0.005f) << c.what << ": lifted off the surface, not sunk into it";
+        EXPECT_LT(height, 0.05f) << c.what;
+        const Vec3 toCamera = Math::Normalized(Camera::Main()->node()->Position() - point);
+        EXPECT_GT(glm::dot(Target()->Forward(), toCamera), 0.999f) << c.what;
+        Release();
+        Frame();
+    }
+}
+
 TEST_F(PlayerRigTest, TheMarkerScalesWithItsDistanceFromTheHandWithinLimits) {
     Wall(4, Layers::Default);
     Press(Vec2(270, 760));

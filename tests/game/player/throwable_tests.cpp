@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/layers.h"
+#include "engine/core/scene_event.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/joint.h"
-#include "engine/core/scene_event.h"
 #include "game/gimmicks/gimic.h"
 #include "game/player/grab_point.h"
 #include "game/player/object_hit_effect.h"

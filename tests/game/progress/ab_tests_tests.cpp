@@ -6,7 +6,7 @@
 
 #include "game/progress/ab_tests.h"
 #include "services/hypercasual/ab_test_value_list.h"
-#include "tests/services/core/log_capture.h"
+#include "tests/services/log_capture.h"
 
 using Zenlo::HyperCasual::AbTestValueList;
 

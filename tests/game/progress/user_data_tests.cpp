@@ -12,8 +12,8 @@
 #include "game/progress/master_data.h"
 #include "game/progress/user_data.h"
 #include "services/hybridcasual/local_save_data_utility.h"
-#include "tests/services/core/log_capture.h"
-#include "tests/services/core/temp_data_dir.h"
+#include "tests/services/log_capture.h"
+#include "tests/services/temp_data_dir.h"
 
 using Zenlo::HybridCasual::LocalSaveDataUtility;
 

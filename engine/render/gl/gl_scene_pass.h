@@ -1,0 +1,73 @@
+#pragma once
+// One camera's picture (internal to the GPU backend): opaque meshes gathered, sorted by material
+// state and drawn instanced, then the sky, then everything transparent (meshes, particles,
+// trails) back to front.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/render/gl/gl_billboards.h"
+#include "engine/render/gl/gl_instances.h"
+#include "engine/render/gl/gl_program.h"
+#include "engine/render/material.h"
+
+class Camera;
+class GlResources;
+class GlShadowPass;
+class GlTarget;
+class World;
+
+class GlScenePass {
+public:
+    struct Counts {
+        int drawCalls = 0;
+        int particles = 0;
+    };
+
+    bool Init(std::string* error);
+    void Release();
+
+    /// Draws `camera` into `target` (already cleared as the camera asks); `shadows` holds the
+    /// atlas drawn for this camera, or none when `shadowsOn` is false.
+    void Render(World& world, GlResources& resources, const Camera& camera, GlTarget& target, bool flipY,
+                const GlShadowPass& shadows, bool shadowsOn, Counts& counts);
+    /// The view-projection of the camera drawn last.
+    const Mat4& ViewProj() const { return view_.viewProj; }
+
+private:
+    /// Something drawn after the opaque pass, far to near.
+    struct Transparent {
+        float depth;
+        enum Kind { Submesh, Particles, Trail } kind;
+        const void* object;  // Renderer (for its instance), ParticleSystem or TrailRenderer
+        GlBatchKey key;
+        GlInstance instance;
+        const Material* material;
+    };
+
+    void SetCamera(World& world, const Material* sky, const GlShadowPass& shadows, bool shadowsOn);
+    void BindState(const GlBatchKey& key);
+    void DrawSky(const Material& sky, const Mat4& view, const Mat4& proj);
+    const Material* SkyFor(World& world, const Camera& camera) const;
+
+    GlProgram lit_, sky_;
+    struct {
+        GLint viewProj, unlit, ambientSky, ambientGround, reflection, lightCount, lightDir, lightColor,
+            cameraPos, cameraForward, shadowOn, softShadows, shadowMatrix, cascadeFar, normalBias, depthBias,
+            cascadeCount, shadowStrength, shadowTexel;
+    } litU_{};
+    struct {
+        GLint invViewProj, cameraPos, tint, skyColor, horizonColor, groundColor, hasTexture;
+    } skyU_{};
+    GLuint emptyVao_ = 0, whiteTex_ = 0;
+    GlInstances instances_;
+    GlBillboards billboards_;
+    GlBillboardView view_;
+    GlResources* resources_ = nullptr;
+    bool shadowsOn_ = false;
+    Material defaultMaterial_{"Default"};
+    Material defaultSky_{"Default-Skybox", "Sky"};
+    std::vector<Transparent> transparent_;
+};
