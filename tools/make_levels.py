@@ -333,7 +333,7 @@ GIMMICK_LEVELS = ["Level%02d" % i for i in range(17, 25)]
 # The levels of make_force_motion_levels.py, each built around one force, spawn or motion mechanism.
 FORCE_AND_MOTION_LEVELS = ["Level%02d" % i for i in range(25, 33)]
 # The levels of make_puzzle_and_weapon_levels.py, each built around one level script of that group.
-PUZZLE_AND_WEAPON_LEVELS = ["Level%02d" % i for i in range(57, 64)]
+PUZZLE_AND_WEAPON_LEVELS = ["Level%02d" % i for i in range(57, 69)]
 STANDARD = ["Level%02d" % i for i in range(1, 17)] + GIMMICK_LEVELS + FORCE_AND_MOTION_LEVELS + PUZZLE_AND_WEAPON_LEVELS
 # The alternative ramp: the time-limit level and the first tower come earlier.
 VARIANT = ["Level01", "Level02", "Level04", "Level03", "Level08", "Level05", "Level06", "Level09",

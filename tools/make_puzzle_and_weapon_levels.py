@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Writes the levels built around the whack-a-mole designs and the motion scripts (assets/Levels/Level57.json
-to Level63.json) and their materials (assets/Levels/Materials). The stage and the enemy, platform and
+to Level68.json) and their materials (assets/Levels/Materials). The stage and the enemy, platform and
 material helpers come from make_levels.py, which also lists these levels in the standard table.
 
 Level57 a table whose moles pop up at random holes, Level58 moles that rise out of the lawn and
 reappear elsewhere, Level59 moles sharing the holes of one manager, Level60 a garden of things that
 go round, Level61 a workshop of spinning machines, Level62 a street of movers, Level63 a stage of
-motions set off by grabbing its guests.
+motions set off by grabbing its guests, Level64 a slot machine, a multiplier gate and a target board,
+Level65 a workshop of levers, buttons and things that break open, chained by scene events,
+Level66 a playroom: a chest, a spider, a tatami panel, a toy box, a growing hole, merging balls and
+a ball that comes back, Level67 a launch site with an elevator called by a falling ball and a missile,
+Level68 a jigsaw whose last piece slides home, and a bridge built from falling bricks.
 Run from anywhere: python3 tools/make_puzzle_and_weapon_levels.py
 """
 import json
@@ -14,9 +18,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import ASSETS, box, enemy, stage, write  # noqa: E402
+from make_levels import ASSETS, box, enemy, prop, stage, write  # noqa: E402
 from make_force_motion_levels import visual, with_components  # noqa: E402
-from make_gimmick_levels import ALL_LAYERS, call  # noqa: E402
+from make_gimmick_levels import ALL_LAYERS, call, gimmick  # noqa: E402
 
 MATERIALS = {
     "MoleTable": "#6F8F3A",
@@ -35,6 +39,11 @@ MATERIALS = {
     "Train": "#3D85C6",
     "Cage": "#555555",
     "Dino": "#6AA84F",
+    "Cabinet": "#B4282E",
+    "Reel": "#F2F2F2",
+    "Jackpot": "#FFD966",
+    "Gate": "#76A5AF",
+    "Board": "#E69138",
 }
 
 
@@ -207,10 +216,255 @@ def grab_stage_level():
                  scenery=[dish, balloon, train, cage, dino, watches])
 
 
+def arcade_level():
+    # Each guest grabbed stops one reel of the slot machine; a ball dropped through the gate comes
+    # out as three; thrown guests that strike the board count it down until it is knocked back.
+    reels = []
+    for r in range(3):
+        reels.append({"name": "Reel%d" % r, "position": [-0.55 + 0.55 * r, 0.1, -0.45],
+                      "components": [{"type": "MeshFilter", "primitive": "Cylinder"},
+                                     {"type": "MeshRenderer", "materials": ["Levels/Materials/Reel"]},
+                                     {"type": "Slot", "rollSpeed": 2.4,
+                                      "point": ["SlotMachine/Reel%d/P%d" % (r, p) for p in range(8)],
+                                      "slotMachine": "SlotMachine"}],
+                      "scale": [0.45, 0.2, 0.45],
+                      "children": [{"name": "P%d" % p} for p in range(8)]})
+    machine = {"name": "SlotMachine", "position": [-2.6, 1.4, 14.5],
+               "components": [{"type": "SlotMachine", "slots": ["SlotMachine/Reel%d" % r for r in range(3)],
+                               "onWin": [call("SlotMachine/Jackpot", "SetActive", True)]}],
+               "children": [visual("Cabinet", [0, 0, 0], [1.9, 1.4, 0.8], "Cabinet"),
+                            dict(visual("Jackpot", [0, 1.2, 0], [0.6, 0.6, 0.6], "Jackpot", primitive="Sphere"),
+                                 active=False)] + reels}
+    gate = {"name": "Gate", "position": [2.6, 1.6, 13],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.6, 0.4, 1.6]},
+                           {"type": "MultiplyObject", "multiplyCount": 2, "instantiateInterval": 10,
+                            "ignoreLayers": ["Player"], "positionSpace": 0.6, "speedMultiplier": 1.2}],
+            "children": [visual("FrameLeft", [-0.85, 0, 0], [0.1, 0.1, 1.6], "Gate"),
+                         visual("FrameRight", [0.85, 0, 0], [0.1, 0.1, 1.6], "Gate")]}
+    board = {"name": "Board", "position": [0, 1.6, 18.5], "scale": [5.0, 3.2, 0.3],
+             "components": [{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "Box"},
+                            {"type": "MeshRenderer", "materials": ["Levels/Materials/Board"]},
+                            {"type": "Clicker", "initialCount": 2}]}
+    watches = {"name": "GuestWatch",
+               "components": [grab_watch("Enemies/%s" % name, call("SlotMachine/Reel%d" % r, "Slot.StopRoll"))
+                              for r, name in enumerate(["Left", "Middle", "Right"])]}
+    return stage("Level64", [enemy("Left", -1.5, 10, animation="Cheer"),
+                             enemy("Middle", 0.2, 11.2, animation="Idle"),
+                             enemy("Right", 1.4, 10.2, animation="Wave", turn=-10)],
+                 scenery=[machine, gate, board, watches], props=[prop("Ball", 2.6, 12.97, 4.0)])
+
+
+def workshop_level():
+    # A clock pulls a lever that opens the trap's pins; grabbing the guests presses the trap's button
+    # (which cracks the egg), the spring button (whose squish pops the bubble), drops the sword from
+    # its rack, lifts the missile cover and sets off the dynamite. A guest entering the yard lights
+    # the sign.
+    clock = {"name": "Clock", "components": [{"type": "Timer", "duration": 1.2,
+                                               "onTimerEnd": [call("Switch", "SwitchGimmick.PushLever")]}]}
+    switch = {"name": "Switch", "position": [-3.4, 0, 11],
+              "components": [{"type": "SwitchGimmick", "lever": "Switch/Lever", "goal": "Switch/Goal", "speed": 0.3,
+                              "unityEvent": [call("Trap", "ButtonGimmick.OpenPin")]}],
+              "children": [visual("Base", [0, 0.2, 0], [0.6, 0.4, 0.6], "Steel"),
+                           visual("Lever", [-0.2, 0.8, 0], [0.1, 0.9, 0.1], "Cabinet"),
+                           {"name": "Goal", "position": [0.2, 0.8, 0]}]}
+    trap = {"name": "Trap", "position": [0, 0, 15.5],
+            "components": [{"type": "ButtonGimmick", "button": "Trap/Button", "goal": "Trap/ButtonGoal",
+                            "pushedMat": "Levels/Materials/Jackpot", "ue": [call("Egg", "Egg.Break")],
+                            "leftPin": "Trap/LeftPin", "rightPin": "Trap/RightPin"}],
+            "children": [visual("Button", [0, 0.3, 0], [0.6, 0.2, 0.6], "Cabinet", primitive="Cylinder"),
+                         {"name": "ButtonGoal", "position": [0, 0.08, 0]},
+                         visual("LeftPin", [-1.0, 1.0, 0], [0.15, 1.6, 0.15], "Steel"),
+                         visual("RightPin", [1.0, 1.0, 0], [0.15, 1.6, 0.15], "Steel")]}
+    egg = {"name": "Egg", "position": [-2.2, 0.6, 15],
+           "components": [{"type": "Egg", "main": "Egg/Whole", "cells": ["Egg/Whole/Piece%d" % i for i in range(4)]}],
+           "children": [visual("Whole", [0, 0, 0], [0.8, 1.1, 0.8], "Paper", primitive="Sphere",
+                               children=[dict(visual("Piece%d" % i, [(-0.25 if i % 2 else 0.25), (0.25 if i < 2 else -0.25), 0],
+                                                     [0.45, 0.45, 0.45], "Jackpot", primitive="Sphere"), active=False)
+                                         for i in range(4)])]}
+    spring = {"name": "Spring", "position": [2.2, 0.05, 15],
+              "components": [{"type": "SpringButton", "buttonTop": "Spring/Top",
+                              "onPushed": [call("Bubble", "Squish.Play")]}],
+              "children": [visual("Top", [0, 0.5, 0], [0.7, 0.15, 0.7], "Gate", primitive="Cylinder")]}
+    bubble = visual("Bubble", [2.2, 2.2, 15], [0.8, 0.8, 0.8], "Planet", primitive="Sphere",
+                    components=[{"type": "Squish", "onSquish": [call("Bubble", "Puchi.Break")]}, {"type": "Puchi"}])
+    rack = {"name": "Rack", "position": [3.4, 2.4, 12],
+            "components": [{"type": "Drop", "weapon": "Rack/Sword", "parent": "Dropped"}],
+            "children": [{"name": "Sword", "position": [0, 0, 0], "scale": [0.12, 1.2, 0.3],
+                          "components": [{"type": "Rigidbody", "mass": 2, "isKinematic": True, "useGravity": False},
+                                         {"type": "BoxCollider", "enabled": False},
+                                         {"type": "MeshFilter", "primitive": "Box"},
+                                         {"type": "MeshRenderer", "materials": ["Levels/Materials/Steel"]}]}]}
+    cover = {"name": "MissileCover", "position": [-3.4, 0.5, 14],
+             "components": [{"type": "MissileButtonCover", "missileButtonCollider": "MissileCover/Button"}],
+             "children": [{"name": "Button", "scale": [0.4, 0.2, 0.4],
+                           "components": [{"type": "BoxCollider", "enabled": False},
+                                          {"type": "MeshFilter", "primitive": "Cylinder"},
+                                          {"type": "MeshRenderer", "materials": ["Levels/Materials/Cabinet"]}]}]}
+    barrel = with_components(gimmick("ExplosiveBarrel", "Dynamite", 3.6, 17),
+                             {"type": "Dynamite", "explosive": "Dynamite"})
+    yard = {"name": "Yard", "position": [0, 1, 10.5],
+            "components": [{"type": "BoxCollider", "isTrigger": True, "size": [6, 2, 3]},
+                           {"type": "TriggerEventer", "onTriggerEnter": [call("Sign", "AnimtionEvent.OnAnimtionEvent")]}]}
+    sign = {"name": "Sign", "position": [0, 3.6, 18],
+            "components": [{"type": "AnimtionEvent", "onAnimtionEvent": [call("Sign/Lit", "SetActive", True)]}],
+            "children": [visual("Board", [0, 0, 0], [2.4, 0.8, 0.1], "Wood"),
+                         dict(visual("Lit", [0, 0, -0.08], [2.0, 0.5, 0.05], "Jackpot"), active=False)]}
+    watches = {"name": "GuestWatch",
+               "components": [grab_watch("Enemies/Presser", call("Trap", "ButtonGimmick.PushButton"),
+                                         call("Dynamite", "Dynamite.ExplodeImmediately")),
+                              grab_watch("Enemies/Bouncer", call("Spring", "SpringButton.OnPushed")),
+                              grab_watch("Enemies/Smith", call("Rack", "Drop.BeginDrop"),
+                                         call("MissileCover", "MissileButtonCover.OnGrab"))]}
+    return stage("Level65", [enemy("Presser", -1.2, 10.2, animation="Idle"),
+                             enemy("Bouncer", 1.3, 10.8, animation="Dance"),
+                             enemy("Smith", 0, 12.6, animation="Wave")],
+                 scenery=[clock, switch, trap, egg, spring, bubble, rack, cover, barrel, yard, sign, watches,
+                          {"name": "Dropped"}])
+
+
+def ball(name, x, z, y, mat, components=()):
+    return {"name": name, "position": [x, y, z], "scale": [0.5, 0.5, 0.5],
+            "components": [{"type": "Rigidbody", "mass": 1}, {"type": "SphereCollider"},
+                           {"type": "MeshFilter", "primitive": "Sphere"},
+                           {"type": "MeshRenderer", "materials": ["Levels/Materials/" + mat]}] + list(components)}
+
+
+def playroom_level():
+    # Grabbing the guests opens the chest and scatters the toy box, drops the spider from its web
+    # and brings back a ball; the tatami flips on its own, a falling ball widens the hole and two
+    # balls numbered 2 merge into a 4.
+    chest = {"name": "Chest", "position": [-2.8, 0, 13.5],
+             "components": [{"type": "HitableChest", "lid": "Chest/Lid", "content": "Chest/Gem"}],
+             "children": [visual("Box", [0, 0.35, 0], [1.0, 0.7, 0.7], "Wood"),
+                          {"name": "Lid", "position": [0, 0.7, 0.35],
+                           "children": [visual("Top", [0, 0.05, -0.35], [1.05, 0.1, 0.75], "Wood")]},
+                          visual("Gem", [0, 1.4, 0], [0.4, 0.4, 0.4], "Jackpot", primitive="Sphere")]}
+    spider = {"name": "Spider", "position": [0.6, 8.5, 16.5],
+              "components": [{"type": "SpiderWeb", "enemy_A": "Enemies/Watcher", "animationName_A": "Cheer",
+                              "enemy_B": "Enemies/Finder", "animationName_B": "Dance"}],
+              "children": [visual("Body", [0, 0, 0], [0.8, 0.6, 0.8], "Cage", primitive="Sphere"),
+                           visual("Thread", [0, 3, 0], [0.03, 6, 0.03], "Paper")]}
+    tatami = {"name": "Tatami", "position": [2.9, 1.0, 13.5], "scale": [0.1, 2.0, 1.2],
+              "components": [{"type": "Rigidbody", "mass": 5, "useGravity": False},
+                             {"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "Box"},
+                             {"type": "MeshRenderer", "materials": ["Levels/Materials/Bush"]},
+                             {"type": "HingeJoint", "anchor": [0, 0, -0.5], "axis": [0, 1, 0]},
+                             {"type": "NinjaTatami", "spring": 40, "openAngle": 90, "closeAngle": 0,
+                              "open_t_time": 1, "close_t_time": 2}]}
+    toybox = {"name": "Toybox", "position": [-1.2, 0.6, 18],
+              "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.4, 1.0, 1.2]},
+                             {"type": "PlaceInBox"}],
+              "children": [visual("Toy%d" % i, [0, 0, 0], [0.25, 0.25, 0.25], mat)
+                           for i, mat in enumerate(["Bee", "Carousel", "Planet", "Gate", "Cart"])]}
+    hole = {"name": "Hole", "position": [1.6, 0.02, 11.2], "scale": [1.0, 0.05, 1.0],
+            "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
+                           {"type": "MeshFilter", "primitive": "Cylinder"},
+                           {"type": "MeshRenderer", "materials": ["Levels/Materials/MoleHole"]},
+                           {"type": "GrowingHole"}]}
+    merge = {"type": "MergeBall", "number": 2, "addScale": 0.3,
+             "mats": ["Levels/Materials/Bee", "Levels/Materials/Carousel", "Levels/Materials/Planet"]}
+    respawner = {"name": "Respawner", "position": [0.8, 0, 17],
+                 "components": [{"type": "RespawnBalls", "colorBalls": ["Prefabs/Props/Ball"],
+                                 "ballPosition": [[0.8, 3.0, 17]], "gimic": "Respawner"}],
+                 "children": [visual("Marker", [0, 0.05, 0], [0.5, 0.05, 0.5], "Jackpot", primitive="Cylinder",
+                                     components=[{"type": "FindRespawn"}])]}
+    watches = {"name": "GuestWatch",
+               "components": [grab_watch("Enemies/Opener", call("Chest", "HitableChest.OnHit"),
+                                         call("Toybox", "PlaceInBox.Execute")),
+                              grab_watch("Enemies/Caller", call("Spider", "SpiderWeb.AttackSpider")),
+                              grab_watch("Enemies/Finder", call("Respawner/Marker", "FindRespawn.Respawn", 0))]}
+    return stage("Level66", [enemy("Opener", -1.4, 10.0, animation="Idle"),
+                             enemy("Caller", 1.0, 10.4, animation="Wave"),
+                             enemy("Finder", -0.3, 12.4, animation="Idle"),
+                             enemy("Watcher", 1.8, 14.5, y=0.5, animation="Idle", turn=-20)],
+                 scenery=[chest, spider, tatami, toybox, hole, respawner, watches,
+                          box("WatcherStand", [1.8, 0.25, 14.5], [1.2, 0.5, 1.2], "Wood"),
+                          ball("Ball2", -0.4, 15, 0.25, "Bee", [merge]),
+                          ball("Ball2Drop", -0.4, 15, 2.5, "Bee", [merge]),
+                          ball("HoleBall", 1.6, 11.2, 3.0, "Cart")])
+
+
+def launch_site_level():
+    # A ball falls on the elevator's button: its lights count down, the floor rises and the doors
+    # open. Grabbing the pilot launches the missile along its waypoints into the dynamite.
+    lights = [visual("Light%d" % i, [-3.4, 1.0 + 0.6 * i, 14.4], [0.3, 0.3, 0.1], "Cage") for i in range(3)]
+    elevator = {"name": "Elevator",
+                "components": [{"type": "Elevator", "lights": ["Elevator/Light%d" % i for i in range(3)],
+                                "onMaterial": "Levels/Materials/Jackpot", "offMaterial": "Levels/Materials/Cage",
+                                "changePeriod": 0.6, "floor": "Elevator/Floor", "floorTarget": "Elevator/FloorTop",
+                                "movePeriod": 1, "leftDoor": "Elevator/LeftDoor",
+                                "leftDoorTarget": "Elevator/LeftDoorOpen", "rightDoor": "Elevator/RightDoor",
+                                "rightDoorTarget": "Elevator/RightDoorOpen", "openPeriod": 0.5}],
+                "children": lights + [
+                    visual("Floor", [-2.6, 0.05, 15], [1.4, 0.1, 1.4], "Steel"),
+                    {"name": "FloorTop", "position": [-2.6, 2.5, 15]},
+                    visual("LeftDoor", [-2.95, 3.3, 14.3], [0.7, 1.6, 0.05], "Gate"),
+                    visual("RightDoor", [-2.25, 3.3, 14.3], [0.7, 1.6, 0.05], "Gate"),
+                    {"name": "LeftDoorOpen", "position": [-3.6, 3.3, 14.3]},
+                    {"name": "RightDoorOpen", "position": [-1.6, 3.3, 14.3]},
+                    visual("Shaft", [-2.6, 2.2, 15.8], [1.6, 4.4, 0.1], "Train")]}
+    button = {"name": "ElevatorButton", "position": [-1.6, 0.1, 12], "scale": [0.6, 0.2, 0.6],
+              "components": [{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "Cylinder"},
+                             {"type": "MeshRenderer", "materials": ["Levels/Materials/Cabinet"]},
+                             {"type": "ElevatorButton", "elevator": "Elevator"}]}
+    waypoints = [[3.0, 7.0, 20], [1.5, 5.0, 18], [2.5, 2.0, 16], [3.2, 0.5, 15]]
+    missile = {"name": "Missile", "position": waypoints[0], "rotation": [0, 0, 0],
+               "components": [{"type": "Rigidbody", "isKinematic": True},
+                              {"type": "MissileSystem", "jetEffect": "Missile/Jet", "missileRb": "Missile",
+                               "waypoints": ["Waypoints/W%d" % i for i in range(len(waypoints))],
+                               "missileDuration": 2, "setLookAtDirection": [0, -1, 0], "dynamite": "Dynamite"}],
+               "children": [visual("Body", [0, 0, 0], [0.3, 0.6, 0.3], "Steel", primitive="Capsule"),
+                            dict(visual("Jet", [0, 0.7, 0], [0.2, 0.3, 0.2], "Carousel", primitive="Sphere"),
+                                 active=False)]}
+    points = {"name": "Waypoints", "children": [{"name": "W%d" % i, "position": p} for i, p in enumerate(waypoints)]}
+    barrel = with_components(gimmick("ExplosiveBarrel", "Dynamite", 3.2, 15),
+                             {"type": "Dynamite", "explosive": "Dynamite"})
+    watches = {"name": "GuestWatch", "components": [grab_watch("Enemies/Pilot", call("Missile", "MissileSystem.Launch"))]}
+    return stage("Level67", [enemy("Pilot", 0.4, 10.2, animation="Wave"),
+                             enemy("Tourist", -0.9, 11.6, animation="Idle"),
+                             enemy("Guard", 1.5, 12.6, animation="Idle", turn=20)],
+                 scenery=[elevator, button, missile, points, barrel, watches],
+                 props=[prop("Ball", -1.6, 12, 3.0)])
+
+
+def jigsaw_bridge_level():
+    # The jigsaw's last piece slides home while the player waits; grabbing the mason drops the loose
+    # bricks onto the bridge, each one taking the place of one of its own.
+    pieces = [visual("Piece%d" % i, [-1.5 + (i % 2) * 1.0, 3.4 + (i // 2) * 1.0, 19], [0.95, 0.95, 0.1],
+                     ["Carousel", "Planet", "Bee"][i % 3]) for i in range(3)]
+    jigsaw = {"name": "Jigsaw", "components": [{"type": "Puzzle", "player": "Player", "lastPiece": "Jigsaw/LastPiece",
+                                                 "lastPieceTarget": "Jigsaw/LastSlot",
+                                                 "onPuzzleComplete": [call("Jigsaw/Done", "SetActive", True)]}],
+              "children": pieces + [visual("LastPiece", [3.5, 6.5, 19], [0.95, 0.95, 0.1], "Jackpot"),
+                                    {"name": "LastSlot", "position": [-0.5, 4.4, 19]},
+                                    dict(visual("Done", [-1.0, 5.3, 19], [2.2, 0.2, 0.1], "Bush"), active=False)]}
+    span = 6
+    bridge = {"name": "Bridge", "position": [2.4, 0.6, 13],
+              "components": [{"type": "BoxCollider", "size": [1.2, 0.2, span * 0.6]},
+                             {"type": "BrickBridge", "bricksParent": "LooseBricks",
+                              "myBricks": ["Bridge/Brick%d" % i for i in range(span)]}],
+              "children": [visual("Brick%d" % i, [0, 0, -span * 0.3 + 0.3 + 0.6 * i], [1.2, 0.2, 0.55], "Wood")
+                           for i in range(span)]}
+    loose = {"name": "LooseBricks", "position": [2.4, 4.5, 13],
+             "children": [{"name": "Loose%d" % i, "position": [0, 0.5 * i, -1.2 + 0.6 * i], "scale": [0.6, 0.2, 0.4],
+                           "components": [{"type": "BoxCollider"}, {"type": "MeshFilter", "primitive": "Box"},
+                                          {"type": "MeshRenderer", "materials": ["Levels/Materials/Board"]},
+                                          {"type": "BridgeBrick"}]} for i in range(4)]}
+    pillars = [box("BridgePillar%d" % i, [2.4, 0.25, 13 + z], [0.4, 0.5, 0.4], "Steel") for i, z in enumerate([-1.5, 1.5])]
+    watches = {"name": "GuestWatch",
+               "components": [grab_watch("Enemies/Mason", call("Bridge", "BrickBridge.DisenabledBricks"))]}
+    return stage("Level68", [enemy("Mason", 0.6, 10.4, animation="Idle"),
+                             enemy("Solver", -1.2, 11.8, animation="Cheer"),
+                             enemy("Walker", 2.4, 13, y=0.7, animation="Idle", turn=-30)],
+                 scenery=[jigsaw, bridge, loose, watches] + pillars)
+
+
 def levels():
     return {"Level57": mole_table_level(), "Level58": rising_moles_level(), "Level59": shared_holes_level(),
             "Level60": orbit_garden_level(), "Level61": spinner_workshop_level(),
-            "Level62": street_of_movers_level(), "Level63": grab_stage_level()}
+            "Level62": street_of_movers_level(), "Level63": grab_stage_level(), "Level64": arcade_level(),
+            "Level65": workshop_level(), "Level66": playroom_level(),
+            "Level67": launch_site_level(), "Level68": jigsaw_bridge_level()}
 
 
 def main():
