@@ -10,7 +10,8 @@ motions set off by grabbing its guests, Level64 a slot machine, a multiplier gat
 Level65 a workshop of levers, buttons and things that break open, chained by scene events,
 Level66 a playroom: a chest, a spider, a tatami panel, a toy box, a growing hole, merging balls and
 a ball that comes back, Level67 a launch site with an elevator called by a falling ball and a missile,
-Level68 a jigsaw whose last piece slides home, and a bridge built from falling bricks.
+Level68 a jigsaw whose last piece slides home, a bridge built from falling bricks and a portal
+that hops away when the aim is released on it.
 Run from anywhere: python3 tools/make_puzzle_and_weapon_levels.py
 """
 import json
@@ -453,10 +454,20 @@ def jigsaw_bridge_level():
     pillars = [box("BridgePillar%d" % i, [2.4, 0.25, 13 + z], [0.4, 0.5, 0.4], "Steel") for i, z in enumerate([-1.5, 1.5])]
     watches = {"name": "GuestWatch",
                "components": [grab_watch("Enemies/Mason", call("Bridge", "BrickBridge.DisenabledBricks"))]}
+    hops = [[-3.2, 1.2, 15], [-3.4, 1.2, 17], [-2.0, 1.2, 18]]
+    portal = visual("Portal", [-1.9, 1.2, 11.8], [0.9, 0.9, 0.1], "Planet", primitive="Cylinder", rotation=[90, 0, 0],
+                    components=[{"type": "Teleport", "isAimTrigger": True, "teleportDist": 1.6,
+                                 "teleportTmp": "PortalHold", "teleportDelay": 0.4,
+                                 "teleportPoints": ["PortalHops/Hop%d" % i for i in range(len(hops))],
+                                 "blocker": "PortalBlocker",
+                                 "onFinalTeleport": [call("PortalBlocker", "SetActive", False)]}])
+    portal_points = [{"name": "PortalHold", "position": [-1.9, 8, 11.8]},
+                     {"name": "PortalHops", "children": [{"name": "Hop%d" % i, "position": p} for i, p in enumerate(hops)]},
+                     visual("PortalBlocker", [-1.9, 0.6, 13.8], [0.8, 1.2, 0.1], "Cage")]
     return stage("Level68", [enemy("Mason", 0.6, 10.4, animation="Idle"),
                              enemy("Solver", -1.2, 11.8, animation="Cheer"),
                              enemy("Walker", 2.4, 13, y=0.7, animation="Idle", turn=-30)],
-                 scenery=[jigsaw, bridge, loose, watches] + pillars)
+                 scenery=[jigsaw, bridge, loose, watches, portal] + portal_points + pillars)
 
 
 def levels():

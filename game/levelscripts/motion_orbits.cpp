@@ -77,7 +77,7 @@ void SpiralPlacement::Update() {
         const float k = static_cast<float>(i);
         const float a = angleOffset * k * Math::Deg2Rad;
         n->SetLocalPosition(Vec3(std::cos(a) * (spiralRadius + xFactor * k), heightFactor * k + heightOffset,
-                            std::sin(a) * (spiralRadius + yFactor * k)));
+                                 std::sin(a) * (spiralRadius + yFactor * k)));
     }
 }
 

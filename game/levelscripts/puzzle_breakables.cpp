@@ -23,7 +23,9 @@ void Egg::Fields(FieldVisitor& v) {
     v("cells", cells);
 }
 
-void Puchi::Break() { node()->SetActive(false); }
+void Puchi::Break() {
+    node()->SetActive(false);
+}
 
 void Drop::BeginDrop() {
     if (!weapon) return;

@@ -21,7 +21,9 @@ void ShowRenderers(Node* node, bool shown) {
 }
 }  // namespace
 
-void BridgeBrick::EnabledRenderer() { ShowRenderers(node(), true); }
+void BridgeBrick::EnabledRenderer() {
+    ShowRenderers(node(), true);
+}
 
 void BridgeBrick::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -35,7 +37,8 @@ void BrickBridge::DisenabledBricks() {
 }
 
 void BrickBridge::Hide(int brick) {
-    if (brick >= 0 && brick < static_cast<int>(myBricks.size()) && myBricks[brick]) ShowRenderers(myBricks[brick].Get(), false);
+    if (brick >= 0 && brick < static_cast<int>(myBricks.size()) && myBricks[brick])
+        ShowRenderers(myBricks[brick].Get(), false);
 }
 
 void BrickBridge::OnTriggerEnter(Collider& other) {

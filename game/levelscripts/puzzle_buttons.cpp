@@ -32,7 +32,9 @@ void SwitchGimmick::PushLever() {
         true);
 }
 
-void SwitchGimmick::OnDestroy() { tween_.Kill(); }
+void SwitchGimmick::OnDestroy() {
+    tween_.Kill();
+}
 
 void SwitchGimmick::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -45,17 +47,21 @@ void SwitchGimmick::Fields(FieldVisitor& v) {
 void ButtonGimmick::PushButton() {
     if (pushed_ || !button || !goal) return;
     pushed_ = true;
-    push_ = Tween::Move(button.Get(), goal->Position(), kButtonSeconds).SetEase(Ease::Linear).OnComplete([this] {
-        if (Renderer* renderer = button ? button->GetComponent<Renderer>() : nullptr; renderer && pushedMat)
-            renderer->SetSharedMaterial(pushedMat.Shared());
-        ue.Invoke();
-    });
+    push_ =
+        Tween::Move(button.Get(), goal->Position(), kButtonSeconds).SetEase(Ease::Linear).OnComplete([this] {
+            if (Renderer* renderer = button ? button->GetComponent<Renderer>() : nullptr;
+                renderer && pushedMat)
+                renderer->SetSharedMaterial(pushedMat.Shared());
+            ue.Invoke();
+        });
 }
 
 void ButtonGimmick::OpenPin() {
     Log::Info("start trap");
-    if (leftPin) left_ = Tween::LocalRotate(leftPin.Get(), Vec3(0, 0, -90), kPinSeconds).SetEase(Ease::Linear);
-    if (rightPin) right_ = Tween::LocalRotate(rightPin.Get(), Vec3(0, 180, -90), kPinSeconds).SetEase(Ease::Linear);
+    if (leftPin)
+        left_ = Tween::LocalRotate(leftPin.Get(), Vec3(0, 0, -90), kPinSeconds).SetEase(Ease::Linear);
+    if (rightPin)
+        right_ = Tween::LocalRotate(rightPin.Get(), Vec3(0, 180, -90), kPinSeconds).SetEase(Ease::Linear);
 }
 
 void ButtonGimmick::OnDestroy() {
@@ -89,7 +95,9 @@ void SpringButton::OnPushed() {
     tween_ = press;
 }
 
-void SpringButton::OnDestroy() { tween_.Kill(); }
+void SpringButton::OnDestroy() {
+    tween_.Kill();
+}
 
 void SpringButton::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -104,7 +112,9 @@ void MissileButtonCover::OnGrab() {
     });
 }
 
-void MissileButtonCover::OnDestroy() { delay_.Kill(); }
+void MissileButtonCover::OnDestroy() {
+    delay_.Kill();
+}
 
 void MissileButtonCover::Fields(FieldVisitor& v) {
     Component::Fields(v);

@@ -10,7 +10,9 @@ constexpr float kPushBack = 10;
 constexpr float kPushSeconds = 0.2f;
 }  // namespace
 
-void Clicker::Awake() { count = initialCount; }
+void Clicker::Awake() {
+    count = initialCount;
+}
 
 Node* Clicker::RootOfObject() const {
     // Never the level itself, nor what holds it: only the clicker's own object moves.

@@ -13,7 +13,9 @@ void Timer::Update() {
         SetEnabled(false);
 }
 
-void Timer::Stop() { SetEnabled(false); }
+void Timer::Stop() {
+    SetEnabled(false);
+}
 
 void Timer::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -22,8 +24,12 @@ void Timer::Fields(FieldVisitor& v) {
     v("onTimerEnd", onTimerEnd);
 }
 
-void TriggerEventer::OnTriggerEnter(Collider& other) { onTriggerEnter.Invoke(other); }
-void TriggerEventer::OnTriggerExit(Collider& other) { onTriggerExit.Invoke(other); }
+void TriggerEventer::OnTriggerEnter(Collider& other) {
+    onTriggerEnter.Invoke(other);
+}
+void TriggerEventer::OnTriggerExit(Collider& other) {
+    onTriggerExit.Invoke(other);
+}
 
 void TriggerEventer::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -31,14 +37,18 @@ void TriggerEventer::Fields(FieldVisitor& v) {
     v("onTriggerExit", onTriggerExit);
 }
 
-void Squish::Play() { onSquish.Invoke(); }
+void Squish::Play() {
+    onSquish.Invoke();
+}
 
 void Squish::Fields(FieldVisitor& v) {
     Component::Fields(v);
     v("onSquish", onSquish);
 }
 
-void AnimtionEvent::OnAnimtionEvent() { onAnimtionEvent.Invoke(); }
+void AnimtionEvent::OnAnimtionEvent() {
+    onAnimtionEvent.Invoke();
+}
 
 void AnimtionEvent::Fields(FieldVisitor& v) {
     Component::Fields(v);

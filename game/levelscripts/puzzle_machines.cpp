@@ -34,7 +34,8 @@ Routine Elevator::CoCall() {
         tweens_.push_back(Tween::Move(floor.Get(), floorTarget->Position(), movePeriod));
         co_yield WaitSeconds{movePeriod};
     }
-    if (leftDoor && leftDoorTarget) tweens_.push_back(Tween::Move(leftDoor.Get(), leftDoorTarget->Position(), openPeriod));
+    if (leftDoor && leftDoorTarget)
+        tweens_.push_back(Tween::Move(leftDoor.Get(), leftDoorTarget->Position(), openPeriod));
     if (rightDoor && rightDoorTarget)
         tweens_.push_back(Tween::Move(rightDoor.Get(), rightDoorTarget->Position(), openPeriod));
 }
@@ -96,7 +97,9 @@ void MissileSystem::Launch() {
     });
 }
 
-void MissileSystem::OnDestroy() { flight_.Kill(); }
+void MissileSystem::OnDestroy() {
+    flight_.Kill();
+}
 
 void MissileSystem::Fields(FieldVisitor& v) {
     Component::Fields(v);

@@ -44,11 +44,14 @@ void HitableChest::OnHit() {
         for (const Ref<Collider>& c : off)
             if (c) c->SetEnabled(true);
     }));
-    if (lid) tweens_.push_back(Tween::LocalRotate(lid.Get(), Vec3(-120, 0, 0), kLidSeconds).SetEase(Ease::OutBounce));
-    tweens_.push_back(Tween::LocalRotate(content.Get(), Vec3(0, 360, 0), kSpinSeconds, RotateMode::LocalAxisAdd)
-                          .SetRelative()
-                          .SetEase(Ease::Linear)
-                          .SetLoops(-1));
+    if (lid)
+        tweens_.push_back(
+            Tween::LocalRotate(lid.Get(), Vec3(-120, 0, 0), kLidSeconds).SetEase(Ease::OutBounce));
+    tweens_.push_back(
+        Tween::LocalRotate(content.Get(), Vec3(0, 360, 0), kSpinSeconds, RotateMode::LocalAxisAdd)
+            .SetRelative()
+            .SetEase(Ease::Linear)
+            .SetLoops(-1));
     tweens_.push_back(Tween::LocalMoveY(content.Get(), contentHeight_, kRiseSeconds).SetEase(Ease::OutBack));
     content->SetActive(true);
 }
@@ -71,7 +74,9 @@ void SpiderWeb::AttackSpider() {
     if (enemy_B) enemy_B->ChangeAnimation(animationName_B);
 }
 
-void SpiderWeb::OnDestroy() { tween_.Kill(); }
+void SpiderWeb::OnDestroy() {
+    tween_.Kill();
+}
 
 void SpiderWeb::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -81,7 +86,9 @@ void SpiderWeb::Fields(FieldVisitor& v) {
     v("animationName_B", animationName_B);
 }
 
-void NinjaTatami::Start() { StartRoutine(CoFlip()); }
+void NinjaTatami::Start() {
+    StartRoutine(CoFlip());
+}
 
 Routine NinjaTatami::CoFlip() {
     HingeJoint* hinge = GetComponent<HingeJoint>();
@@ -117,19 +124,25 @@ void PlaceInBox::Execute() {
     }
     const Vec3 half = box->Size() * 0.5f;
     for (const auto& child : node()->Children())
-        child->SetLocalPosition(box->Center() + Vec3(Random::Range(-half.x, half.x), Random::Range(-half.y, half.y),
-                                                      Random::Range(-half.z, half.z)));
+        child->SetLocalPosition(box->Center() + Vec3(Random::Range(-half.x, half.x),
+                                                     Random::Range(-half.y, half.y),
+                                                     Random::Range(-half.z, half.z)));
 }
 
 void GrowingHole::OnTriggerEnter(Collider& other) {
     if (!other.AttachedRigidbody() || node()->LocalScale().x >= kHoleLimit) return;
     tween_.Kill(true);  // finish the last growth first, so each entry grows it by the full step
-    tween_ = Tween::Scale(node(), node()->LocalScale() * kHoleGrowth, kHoleSeconds).SetEase(Ease::InOutBounce);
+    tween_ =
+        Tween::Scale(node(), node()->LocalScale() * kHoleGrowth, kHoleSeconds).SetEase(Ease::InOutBounce);
 }
 
-void GrowingHole::OnDestroy() { tween_.Kill(); }
+void GrowingHole::OnDestroy() {
+    tween_.Kill();
+}
 
-void MergeBall::Start() { ShowMaterial(); }
+void MergeBall::Start() {
+    ShowMaterial();
+}
 
 void MergeBall::ShowMaterial() {
     Renderer* renderer = GetComponent<Renderer>();
@@ -160,7 +173,8 @@ void MergeBall::Fields(FieldVisitor& v) {
 }
 
 void RespawnBalls::Spawn(int index) {
-    if (index < 0 || index >= static_cast<int>(colorBalls.size()) || index >= static_cast<int>(ballPosition.size())) {
+    if (index < 0 || index >= static_cast<int>(colorBalls.size()) ||
+        index >= static_cast<int>(ballPosition.size())) {
         Log::Error("RespawnBalls on {}: no ball {}", node()->Name(), index);
         return;
     }

@@ -12,9 +12,13 @@ constexpr float kDegreesPerPoint = -45;
 constexpr int kWinModulo = 3;
 }  // namespace
 
-void Slot::Awake() { stepTime_ = point.empty() ? 0 : rollSpeed / static_cast<float>(point.size()); }
+void Slot::Awake() {
+    stepTime_ = point.empty() ? 0 : rollSpeed / static_cast<float>(point.size());
+}
 
-void Slot::Start() { BeginRoll(); }
+void Slot::Start() {
+    BeginRoll();
+}
 
 void Slot::BeginRoll() {
     Log::Info("BeginRoll");
@@ -49,12 +53,12 @@ void Slot::StopRoll() {
                   .SetEase(Ease::OutCirc)
                   .OnComplete([this, stoppedAt] {
                       settle_ = Tween::DelayedCall(
-                          kReportAfterRealSeconds,
-                          [this, stoppedAt] {
-                              if (slotMachine) slotMachine->AddStoppedSlot(stoppedAt);
-                          },
-                          true)
-                                      .SetOwner(this);
+                                    kReportAfterRealSeconds,
+                                    [this, stoppedAt] {
+                                        if (slotMachine) slotMachine->AddStoppedSlot(stoppedAt);
+                                    },
+                                    true)
+                                    .SetOwner(this);
                   })
                   .SetOwner(this);
 }

@@ -15,6 +15,7 @@
 #include "game/levelscripts/puzzle_multiply_gate.h"
 #include "game/levelscripts/puzzle_props.h"
 #include "game/levelscripts/puzzle_slots.h"
+#include "game/levelscripts/puzzle_teleport.h"
 #include "game/levelscripts/register_level_scripts.h"
 
 void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
@@ -58,7 +59,8 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
         .Operation("PushButton", &ButtonGimmick::PushButton)
         .Operation("OpenPin", &ButtonGimmick::OpenPin);
     registry.Register<SpringButton>("SpringButton").Operation("OnPushed", &SpringButton::OnPushed);
-    registry.Register<MissileButtonCover>("MissileButtonCover").Operation("OnGrab", &MissileButtonCover::OnGrab);
+    registry.Register<MissileButtonCover>("MissileButtonCover")
+        .Operation("OnGrab", &MissileButtonCover::OnGrab);
     registry.Register<Egg>("Egg").Operation("Break", &Egg::Break);
     registry.Register<Puchi>("Puchi").Operation("Break", &Puchi::Break);
     registry.Register<Drop>("Drop").Operation("BeginDrop", &Drop::BeginDrop);
@@ -68,7 +70,8 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Timer>("Timer").Operation("Stop", &Timer::Stop);
     registry.Register<TriggerEventer>("TriggerEventer");
     registry.Register<Squish>("Squish").Operation("Play", &Squish::Play);
-    registry.Register<AnimtionEvent>("AnimtionEvent").Operation("OnAnimtionEvent", &AnimtionEvent::OnAnimtionEvent);
+    registry.Register<AnimtionEvent>("AnimtionEvent")
+        .Operation("OnAnimtionEvent", &AnimtionEvent::OnAnimtionEvent);
     registry.Register<HitableChest>("HitableChest").Operation("OnHit", &HitableChest::OnHit);
     registry.Register<SpiderWeb>("SpiderWeb").Operation("AttackSpider", &SpiderWeb::AttackSpider);
     registry.Register<NinjaTatami>("NinjaTatami");
@@ -83,6 +86,8 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<BridgeBrick>("BridgeBrick")
         .Operation("EnabledRenderer", &BridgeBrick::EnabledRenderer)
         .Operation("SetEnabledBrick", &BridgeBrick::SetEnabledBrick);
-    registry.Register<BrickBridge>("BrickBridge").Operation("DisenabledBricks", &BrickBridge::DisenabledBricks);
+    registry.Register<BrickBridge>("BrickBridge")
+        .Operation("DisenabledBricks", &BrickBridge::DisenabledBricks);
     registry.Register<Puzzle>("Puzzle");
+    registry.Register<Teleport>("Teleport").Operation("MoveInstant", &Teleport::MoveInstant);
 }

@@ -18,7 +18,7 @@ struct Case {
 
 TEST(MotionScripts, ShuttleRunsAPingPongOrASawtoothFromWhereItStarted) {
     // SPEED 2, reach 3 on X: s = 2 t; ping-pong 0 → 3 → 0 every 3 s, sawtooth 0 → 3 every 1.5 s.
-    const Case cases[] = {{true, 1, 1.0f, 2.0f},  {true, 1, 2.0f, 2.0f}, {true, 1, 3.0f, 0.0f},
+    const Case cases[] = {{true, 1, 1.0f, 2.0f},  {true, 1, 2.0f, 2.0f},  {true, 1, 3.0f, 0.0f},
                           {false, 1, 1.0f, 2.0f}, {false, 1, 2.0f, 1.0f}, {false, -1, 1.0f, -2.0f}};
     for (const Case& c : cases) {
         World world;
