@@ -14,12 +14,13 @@
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
 #include "engine/core/time.h"
+#include "engine/platform/desktop/platform_settings.h"
 #include "engine/platform/display.h"
-#include "engine/platform/platform_settings.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
 #include "game/progress/ab_tests.h"
 #include "game/register_game_components.h"
+#include "services/stand_ins/ad_placeholder_view.h"
 
 namespace {
 /// The tables under the asset roots, for the message of a mistyped --table.
@@ -116,5 +117,6 @@ bool GameSession::Start(bool headless) {
         std::fprintf(stderr, "fling: the scene \"%s\" did not load or has no Main\n", options_.scene.c_str());
         return false;
     }
+    Zenlo::HyperCasual::AdPlaceholderView::AttachTo(*world_);
     return true;
 }

@@ -37,7 +37,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_private.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/platform_settings.h"
+#include "engine/platform/desktop/platform_settings.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"

@@ -53,7 +53,7 @@ def write_materials():
         dead = dead_name(name)
         write_json(os.path.join(ASSETS, "Materials", dead + ".mat.json"),
                    {"name": dead, "shader": "Lit",
-                    "colors": {"_BaseColor": flash, "_EmissionColor": [0.55, 0.55, 0.55, 1]},
+                    "colors": {"_BaseColor": flash, "_EmissionColor": [0.18, 0.18, 0.18, 1]},
                     "floats": {"_Smoothness": 0.1}})
     write_json(os.path.join(ASSETS, "Materials", "EnemyEyeWhite.mat.json"),
                {"name": "EnemyEyeWhite", "shader": "Lit", "colors": {"_BaseColor": "#FFFFFF"},

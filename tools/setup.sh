@@ -9,7 +9,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libgles-dev libegl-dev mesa-utils
   fonts-dejavu-core fonts-droid-fallback python3-fonttools
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
   python3
 )
 

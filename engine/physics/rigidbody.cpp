@@ -59,7 +59,8 @@ void Rigidbody::OnParentChanged() {
 
 void Rigidbody::SetMass(float mass) {
     if (!kMass.Contains(mass)) {
-        Log::Error("Rigidbody.SetMass: expected {}, found {}; the mass stays {}", kMass.Describe(), mass, mass_);
+        Log::Error("Rigidbody.SetMass: expected {}, found {}; the mass stays {}", kMass.Describe(), mass,
+                   mass_);
         return;
     }
     mass_ = mass;

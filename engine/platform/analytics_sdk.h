@@ -1,8 +1,7 @@
 #pragma once
-// The analytics service's SDK. Locally every event and user property is appended as one JSON line
-// to "analytics.jsonl" in the data directory and kept in memory for tests. Like the real service it
-// rejects malformed names (it throws std::invalid_argument), and its dependency check answers on
-// the main thread after a latency, with the status the settings give.
+// The analytics service's SDK. Like the real service it rejects malformed names (it throws
+// std::invalid_argument); its dependency check answers on the main thread. The platform backend
+// supplies the definitions of AnalyticsSdk.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -46,29 +45,9 @@ public:
     static constexpr std::string_view ParameterLevelName = "level_name";
     static constexpr std::string_view ParameterIndex = "index";
 
-    struct Settings {
-        DependencyStatus dependencyStatus = DependencyStatus::Available;
-        double dependencyCheckSeconds = 0.2;
-    };
-
-    /// One logged event or user property.
-    struct Entry {
-        double time = 0;
-        std::string event;  ///< empty for a user property
-        std::vector<AnalyticsParameter> parameters;
-        std::string userProperty;
-        std::string value;
-    };
-
     /// Checks (and would fix) the SDK's dependencies; `done` runs on the main thread.
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
     static void LogEvent(std::string_view name);
     static void LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters);
     static void SetUserProperty(std::string_view name, std::string_view value);
-
-    static void Configure(const Settings& settings);
-    static const Settings& CurrentSettings();
-    /// The recent calls, oldest first (at least the last kRecentEntries; older ones are dropped).
-    static const std::vector<Entry>& Entries();
-    static void ResetRecord();
 };

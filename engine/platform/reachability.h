@@ -1,6 +1,5 @@
 #pragma once
-// The device's internet reachability. Desktop has no radio to ask, so it comes from the platform
-// settings ("network=offline"), which is also how tests go offline.
+// The device's internet reachability; the platform backend supplies Current().
 
 enum class NetworkReachability {
     NotReachable = 0,
@@ -11,6 +10,5 @@ enum class NetworkReachability {
 class Reachability {
 public:
     static NetworkReachability Current();
-    static void Set(NetworkReachability reachability);
     static bool Any() { return Current() != NetworkReachability::NotReachable; }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The store's in-app review service: request a review flow, then launch it with the information
-// received. Both are asynchronous operations that finish after a latency of unscaled time. Desktop
-// has no store: a launched flow is recorded and logged, and both results come from the settings.
+// received. Both are asynchronous operations that finish after a latency of unscaled time. The
+// platform backend supplies ReviewManager's definitions.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -33,18 +33,6 @@ private:
 
 class ReviewManager {
 public:
-    struct Settings {
-        double latencySeconds = 0.2;
-        ReviewErrorCode requestError = ReviewErrorCode::NoError;
-        ReviewErrorCode launchError = ReviewErrorCode::NoError;
-    };
-
     std::shared_ptr<ReviewOperation> RequestReviewFlow();
     std::shared_ptr<ReviewOperation> LaunchReviewFlow(const ReviewInfo& info);
-
-    static void Configure(const Settings& settings);
-    static const Settings& CurrentSettings();
-    /// Review flows launched successfully this run.
-    static int64_t LaunchedCount();
-    static void ResetRecord();
 };

@@ -1,7 +1,6 @@
 #include "services/hypercasual/register_hypercasual_components.h"
 
 #include "engine/core/component_registry.h"
-#include "services/hypercasual/ad_placeholder_view.h"
 #include "services/hypercasual/ad_service.h"
 #include "services/hypercasual/adjust_wrapper.h"
 #include "services/hypercasual/cpi_test_kit.h"
@@ -19,7 +18,6 @@ void RegisterHyperCasualComponents(ComponentRegistry& registry) {
         .Operation("OnEmergencyNextButton", &AdService::OnEmergencyNextButton)
         .Operation("LoadRewarded", &AdService::LoadRewarded)
         .Operation("HideBanner", &AdService::HideBanner);
-    registry.Register<AdPlaceholderView>("AdPlaceholderView");
     registry.Register<AdjustWrapper>("AdjustWrapper")
         .Operation("CheckNewAttStatus", &AdjustWrapper::CheckNewAttStatus);
     registry.Register<CpiTestKit>("CpiTestKit").Operation("OnLevelStart", &CpiTestKit::OnLevelStart);

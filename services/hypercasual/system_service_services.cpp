@@ -1,8 +1,6 @@
 // SystemService: what it drives beyond its record — adverts, analytics and attribution, haptics,
 // display quality, exception reports and the install timestamp.
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <cctype>
 #include <charconv>
@@ -20,6 +18,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
+#include "engine/platform/file_times.h"
 #include "engine/platform/low_memory.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -379,15 +378,13 @@ int64_t SystemService::GetDirectoryCreateTimestamp(const std::string& path) {
     try {
         std::error_code error;
         if (!std::filesystem::is_directory(path, error)) return 0;
-        struct statx info {};
-        if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_CTIME, &info) != 0)
-            throw std::runtime_error("cannot read the creation time of " + path);
-        // Not every file system keeps a birth time; the status-change time is the closest then.
-        const int64_t seconds = (info.stx_mask & STATX_BTIME) ? info.stx_btime.tv_sec : info.stx_ctime.tv_sec;
+        const std::optional<int64_t> created = DirectoryCreationSeconds(path);
+        if (!created) throw std::runtime_error("cannot read the creation time of " + path);
+        const int64_t seconds = *created;
         const int64_t value = seconds * 1000000;
-        const std::time_t created = static_cast<std::time_t>(seconds);
+        const std::time_t createdAt = static_cast<std::time_t>(seconds);
         std::tm utc{};
-        gmtime_r(&created, &utc);
+        gmtime_r(&createdAt, &utc);
         char when[32];
         std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S", &utc);
         Log::Info(fmt::format("\t{} -> {}", when, value));

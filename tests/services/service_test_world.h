@@ -18,14 +18,14 @@
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_mediation.h"
-#include "engine/platform/analytics_sdk.h"
-#include "engine/platform/attribution_sdk.h"
-#include "engine/platform/device_vibration.h"
-#include "engine/platform/haptics.h"
+#include "engine/platform/desktop/ad_mediation_stand_in.h"
+#include "engine/platform/desktop/analytics_stand_in.h"
+#include "engine/platform/desktop/attribution_stand_in.h"
+#include "engine/platform/desktop/device_vibration_stand_in.h"
+#include "engine/platform/desktop/haptics_stand_in.h"
+#include "engine/platform/desktop/platform_settings.h"
+#include "engine/platform/desktop/review_stand_in.h"
 #include "engine/platform/main_thread_queue.h"
-#include "engine/platform/platform_settings.h"
-#include "engine/platform/review_manager.h"
 
 /// Runs `step` in its Update, so tests can put per-frame work in the frame's Update phase.
 struct FrameDriver : Component {
@@ -57,13 +57,13 @@ protected:
         settings.language = SystemLanguage::English;
         ApplySettings();
         MainThreadQueue::Clear();
-        AdMediation::Reset();
-        AnalyticsSdk::ResetRecord();
-        AttributionSdk::Reset();
-        ReviewManager::ResetRecord();
-        DeviceVibration::ResetRecord();
-        DeviceVibration::SetFailing(false);
-        Haptics::ResetRecord();
+        AdMediationStandIn::Reset();
+        AnalyticsStandIn::ResetRecord();
+        AttributionStandIn::Reset();
+        ReviewStandIn::ResetRecord();
+        DeviceVibrationStandIn::ResetRecord();
+        DeviceVibrationStandIn::SetFailing(false);
+        HapticsStandIn::ResetRecord();
 
         Log::SetEcho(false);
         logId = Log::Subscribe([this](std::string_view message, std::string_view stack, LogLevel level) {
@@ -89,8 +89,8 @@ protected:
         Log::Unsubscribe(logId);
         Log::SetEcho(true);
         MainThreadQueue::Clear();
-        AdMediation::Reset();
-        AttributionSdk::Reset();
+        AdMediationStandIn::Reset();
+        AttributionStandIn::Reset();
         Prefs::Close();
         std::filesystem::remove_all(dataDir);
     }
@@ -124,13 +124,14 @@ protected:
 
     /// Events the analytics service received, by name.
     static int SentCount(std::string_view event) {
-        const auto& entries = AnalyticsSdk::Entries();
-        return static_cast<int>(std::count_if(
-            entries.begin(), entries.end(), [&](const AnalyticsSdk::Entry& e) { return e.event == event; }));
+        const auto& entries = AnalyticsStandIn::Entries();
+        return static_cast<int>(
+            std::count_if(entries.begin(), entries.end(),
+                          [&](const AnalyticsStandIn::Entry& e) { return e.event == event; }));
     }
     static std::vector<std::string> SentNames() {
         std::vector<std::string> names;
-        for (const auto& e : AnalyticsSdk::Entries())
+        for (const auto& e : AnalyticsStandIn::Entries())
             names.push_back(e.event.empty() ? "property:" + e.userProperty : e.event);
         return names;
     }

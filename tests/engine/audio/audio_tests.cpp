@@ -170,7 +170,8 @@ TEST_F(AudioTest, BadWavFilesAreRejectedWithAReason) {
         // Resampled to the mixer rate, these would ask for gigabytes.
         {"8 Hz", MakeWav({.rate = 8}), "8 Hz is out of range (expected 4000 to 384000 Hz)"},
         {"1 Hz", MakeWav({.rate = 1}), "1 Hz is out of range"},
-        {"an hour at 8 kHz", MakeWav({.rate = 8000, .bits = 8, .frames = 8000 * 3600}), "longer than the 600"},
+        {"an hour at 8 kHz", MakeWav({.rate = 8000, .bits = 8, .frames = 8000 * 3600}),
+         "longer than the 600"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -11,9 +11,9 @@
 
 #include "engine/core/data_paths.h"
 #include "engine/core/log.h"
-#include "engine/platform/analytics_sdk.h"
-#include "engine/platform/json_lines_file.h"
-#include "engine/platform/recent_entries.h"
+#include "engine/platform/desktop/analytics_stand_in.h"
+#include "engine/platform/desktop/json_lines_file.h"
+#include "engine/platform/desktop/recent_entries.h"
 
 namespace {
 struct LogDir : ::testing::Test {
@@ -82,11 +82,11 @@ TEST_F(LogDir, TheFileRotatesAtItsSize) {
 }
 
 TEST_F(LogDir, TheAnalyticsStandInRemembersOnlyRecentCalls) {
-    AnalyticsSdk::ResetRecord();
+    AnalyticsStandIn::ResetRecord();
     for (size_t i = 0; i < 5 * kRecentEntries; ++i) AnalyticsSdk::LogEvent("level_end");
     AnalyticsSdk::SetUserProperty("last", "yes");
-    EXPECT_GE(AnalyticsSdk::Entries().size(), kRecentEntries);
-    EXPECT_LE(AnalyticsSdk::Entries().size(), 2 * kRecentEntries);
-    EXPECT_EQ(AnalyticsSdk::Entries().back().userProperty, "last");
-    AnalyticsSdk::ResetRecord();
+    EXPECT_GE(AnalyticsStandIn::Entries().size(), kRecentEntries);
+    EXPECT_LE(AnalyticsStandIn::Entries().size(), 2 * kRecentEntries);
+    EXPECT_EQ(AnalyticsStandIn::Entries().back().userProperty, "last");
+    AnalyticsStandIn::ResetRecord();
 }

@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_mediation.h"
+#include "engine/platform/desktop/ad_mediation_stand_in.h"
+#include "engine/platform/desktop/platform_settings.h"
 #include "engine/platform/device_vibration.h"
+#include "engine/platform/file_times.h"
 #include "engine/platform/locale.h"
 #include "engine/platform/main_thread_queue.h"
-#include "engine/platform/platform_settings.h"
 #include "engine/platform/reachability.h"
 
 namespace {
@@ -130,8 +133,8 @@ TEST_F(QueueFixture, TheMediationFillsBySeedAndReportsOnTheMainThread) {
     settings.seed = 42;
     std::vector<bool> fills[2];
     for (auto& run : fills) {
-        AdMediation::Configure(settings);
-        AdMediation::Reset();
+        AdMediationStandIn::Configure(settings);
+        AdMediationStandIn::Reset();
         int loaded = 0, failed = 0;
         AdMediation::InterstitialEvents().onAdLoaded.Add(
             [&](const std::string&, const AdInfo&) { ++loaded; });
@@ -152,6 +155,20 @@ TEST_F(QueueFixture, TheMediationFillsBySeedAndReportsOnTheMainThread) {
         EXPECT_GT(failed, 3);
     }
     EXPECT_EQ(fills[0], fills[1]);
-    AdMediation::Configure(AdMediationSettings{});
-    AdMediation::Reset();
+    AdMediationStandIn::Configure(AdMediationSettings{});
+    AdMediationStandIn::Reset();
+}
+
+TEST(DirectoryCreationSeconds, ReadsAFreshDirectoryAndRefusesAMissingOne) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("fling_ctime_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    std::filesystem::create_directory(dir);
+    const std::optional<int64_t> created = DirectoryCreationSeconds(dir.string());
+    ASSERT_TRUE(created.has_value());
+    EXPECT_GE(*created, before - 1);
+    EXPECT_LE(*created, static_cast<int64_t>(std::time(nullptr)) + 1);
+    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(DirectoryCreationSeconds(dir.string()).has_value());
 }

@@ -7,7 +7,7 @@
 #include "engine/core/resources.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_mediation.h"
+#include "engine/platform/desktop/ad_mediation_stand_in.h"
 #include "game/enemies/enemy.h"
 #include "game/flow/demo_level.h"
 #include "game/flow/level.h"
@@ -23,7 +23,7 @@ TEST(ShowcaseLevel, PlaysItselfKillingTheEnemyOfEveryPass) {
     Resources::Clear();
     RegisterAllAssetLoaders();
     RegisterAllComponents(ComponentRegistry::Get());
-    AdMediation::Reset();
+    AdMediationStandIn::Reset();
     {
         World world;
         Node* scene = Instantiate(world, "Scenes/Demo");

@@ -249,7 +249,7 @@ TEST_F(HandTest, AThrowableWithoutAnActiveGrabPointIsNotAttached) {
     EXPECT_EQ(hand()->GetHandState(), HandState::EmptyHanded);
     EXPECT_EQ(hand()->topGrabber->ConnectedBody(), nullptr);
     EXPECT_EQ(events->grabbing, 0);
-    EXPECT_GE(Haptics::PlayedCount(), 1) << "the hit itself still counts";
+    EXPECT_GE(HapticsStandIn::PlayedCount(), 1) << "the hit itself still counts";
 }
 
 TEST_F(HandTest, AnEnemyCaughtByThisLaunchIsNotCaughtAgainButStillTicksAndStops) {
@@ -280,16 +280,16 @@ TEST_F(HandTest, AnEnemyCaughtByThisLaunchIsNotCaughtAgainButStillTicksAndStops)
     EXPECT_EQ(enemy->punchId, launch);
     EXPECT_TRUE(enemy->isGrabbed);
     EXPECT_FALSE(hand()->isGrabbing);
-    EXPECT_EQ(Haptics::PlayedCount(), 1);
-    EXPECT_FLOAT_EQ(Haptics::Last().amplitude, 0.2f);
-    EXPECT_FLOAT_EQ(Haptics::Last().frequency, 0.0f);
+    EXPECT_EQ(HapticsStandIn::PlayedCount(), 1);
+    EXPECT_FLOAT_EQ(HapticsStandIn::Last().amplitude, 0.2f);
+    EXPECT_FLOAT_EQ(HapticsStandIn::Last().frequency, 0.0f);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.1f);
     AwaitNormalTime();
 
     // Second touch in the same launch: a grab point is there now, yet no second catch.
     point->SetActive(true);
     Touch(chest, chest->Position());
-    EXPECT_EQ(Haptics::PlayedCount(), 2);
+    EXPECT_EQ(HapticsStandIn::PlayedCount(), 2);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 0.1f);
     EXPECT_FALSE(hand()->isGrabbing);
     EXPECT_NE(hand()->GetHandState(), HandState::Grabbed);
@@ -320,9 +320,9 @@ TEST_F(HandTest, ABreakableHitShattersAndStopsTimeTwiceAsLong) {
         box->AddComponent<MeshRenderer>();
         if (c.breakable) box->AddComponent<Breakable>();
         Frame();
-        const int64_t ticks = Haptics::PlayedCount();
+        const int64_t ticks = HapticsStandIn::PlayedCount();
         Touch(box, box->Position());
-        EXPECT_EQ(Haptics::PlayedCount(), ticks + 1);
+        EXPECT_EQ(HapticsStandIn::PlayedCount(), ticks + 1);
         EXPECT_EQ(box->ActiveSelf(), !c.breakable);
         EXPECT_EQ(Fracture::ActiveFragmentCount(*world) > 0, c.breakable);
         double stopped = 0;
@@ -354,7 +354,7 @@ TEST_F(HandTest, FragmentsOnlyReachTheGimmickChecks) {
     Touch(shard, shard->Position());
     Touch(wall, wall->Position());
     EXPECT_EQ(gimmicks, 2);
-    EXPECT_EQ(Haptics::PlayedCount(), 0);
+    EXPECT_EQ(HapticsStandIn::PlayedCount(), 0);
     EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
     EXPECT_TRUE(shard->ActiveSelf()) << "not shattered";
     EXPECT_EQ(throwable->GetThrowableState(), ThrowableState::Idle) << "not caught";

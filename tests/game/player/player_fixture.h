@@ -18,9 +18,9 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/platform/desktop/haptics_stand_in.h"
 #include "engine/platform/display.h"
 #include "engine/platform/engine_state.h"
-#include "engine/platform/haptics.h"
 #include "engine/render/camera.h"
 #include "engine/ui/pointer_event_data.h"
 #include "game/flow/effect_manager.h"
@@ -46,7 +46,7 @@ protected:
         RegisterAllComponents(ComponentRegistry::Get());
         Log::SetEditor(false);
         Random::InitState(3);
-        Haptics::ResetRecord();
+        HapticsStandIn::ResetRecord();
         Display::Pose(540, 960, 0);
         world = std::make_unique<World>();
         Node* root = world->CreateNode("Main");

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/template.h"
-#include "engine/platform/ad_mediation.h"
-#include "engine/platform/platform_settings.h"
+#include "engine/platform/desktop/ad_mediation_stand_in.h"
+#include "engine/platform/desktop/platform_settings.h"
 #include "game/flow/main.h"
 #include "game/player/input_manager.h"
 #include "game/progress/ab_tests.h"
@@ -37,11 +37,11 @@ protected:
         GameTestWorld::TearDown();
         AbTests::Skin = "v022_Off";
         AbTests::WithoutAdSkin = "v027_default_AdOn";
-        AdMediation::Reset();
+        AdMediationStandIn::Reset();
     }
 
     static void ConfigureAds(bool rewardGranted, double fillRate) {
-        AdMediation::Reset();
+        AdMediationStandIn::Reset();
         PlatformSettings settings;
         settings.ads.initializeSeconds = 0;
         settings.ads.loadSeconds = 0.1;

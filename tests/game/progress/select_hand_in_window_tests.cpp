@@ -17,9 +17,9 @@
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_mediation.h"
+#include "engine/platform/desktop/ad_mediation_stand_in.h"
+#include "engine/platform/desktop/platform_settings.h"
 #include "engine/platform/display.h"
-#include "engine/platform/platform_settings.h"
 #include "engine/platform/pointer_input.h"
 #include "engine/render/screen_capture.h"
 #include "engine/ui/button.h"
@@ -76,7 +76,7 @@ protected:
         RegisterAllAssetLoaders();
         RegisterAllComponents(ComponentRegistry::Get());
         PointerInput::Clear();
-        AdMediation::Reset();
+        AdMediationStandIn::Reset();
         PlatformSettings settings;
         settings.ads.initializeSeconds = 0;
         settings.Apply();

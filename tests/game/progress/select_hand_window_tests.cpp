@@ -129,7 +129,7 @@ TEST_F(SelectHandWindowTest, AnAdvertWithoutRewardLeavesTheHandLockedAndTheWindo
     EXPECT_TRUE(main->selectHandWindow->node()->ActiveSelf());
     EXPECT_TRUE(Item("HandOct")->skipped);
     EXPECT_FALSE(Contains(Main::user->handNames, "HandOct"));
-    EXPECT_EQ(AdMediation::Counters().rewardedShows, 1);
+    EXPECT_EQ(AdMediationStandIn::Counters().rewardedShows, 1);
 }
 
 TEST_F(SelectHandWindowTest, TheShippedHandsTableNeverShowsTheButton) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/routine_scheduler.h"
-#include "engine/platform/reachability.h"
+#include "engine/platform/desktop/reachability_stand_in.h"
 #include "engine/ui/button.h"
 #include "services/hypercasual/ad_service.h"
 #include "services/hypercasual/analytics.h"
@@ -74,7 +74,7 @@ protected:
     std::shared_ptr<TestKeys> keys;
 };
 
-std::string ParamString(const AnalyticsSdk::Entry& e, std::string_view name) {
+std::string ParamString(const AnalyticsStandIn::Entry& e, std::string_view name) {
     for (const auto& p : e.parameters)
         if (p.name == name) return p.stringValue;
     return "<missing>";
@@ -89,7 +89,7 @@ TEST_F(AdServiceTest, StartQueuesTheFirstInterstitialAndLeavesRewardedIdle) {
     EXPECT_TRUE(RunUntil([this] { return ads->InterstitialReady(); }, 3));
     EXPECT_EQ(ads->InterstitialLoadTimer(), AdService::M);
     EXPECT_FALSE(ads->RewardedReady());
-    EXPECT_EQ(AdMediation::Counters().rewardedLoads, 0);
+    EXPECT_EQ(AdMediationStandIn::Counters().rewardedLoads, 0);
 }
 
 TEST_F(AdServiceTest, FailedLoadsBackOffFromTwoToSixtyFourSeconds) {
@@ -115,12 +115,13 @@ TEST_F(AdServiceTest, OfflineLoadsRetryEveryTwoSecondsWithoutAskingTheSdk) {
     ads->LoadRewarded();
     Frames(60 * 9);  // 9 s offline
     EXPECT_EQ(ads->RewardedLoadFailCount(), 1);
-    EXPECT_EQ(AdMediation::Counters().rewardedLoads + AdMediation::Counters().interstitialLoads, 0);
+    EXPECT_EQ(AdMediationStandIn::Counters().rewardedLoads + AdMediationStandIn::Counters().interstitialLoads,
+              0);
     EXPECT_GE(std::count_if(logs.begin(), logs.end(),
                             [](const LogLine& l) { return l.message == "Rewarded Load Failed: 1 t=2"; }),
               4);
 
-    Reachability::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
+    ReachabilityStandIn::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_TRUE(RunUntil([this] { return ads->RewardedReady() && ads->InterstitialReady(); }, 10));
 }
 
@@ -136,7 +137,7 @@ TEST_F(AdServiceTest, LoadRewardedWhileReadyOrLoadingChangesNothing) {
     ASSERT_TRUE(RunUntil([this] { return ads->RewardedReady(); }, 3));
     ads->LoadRewarded();
     EXPECT_EQ(ads->RewardedLoadTimer(), AdService::M);
-    EXPECT_EQ(AdMediation::Counters().rewardedLoads, 1);
+    EXPECT_EQ(AdMediationStandIn::Counters().rewardedLoads, 1);
 }
 
 TEST_F(AdServiceTest, LoadRewardedCutsARemainingBackOff) {
@@ -174,24 +175,24 @@ TEST_F(AdServiceTest, InterstitialShowReportsRevenueAndOneClick) {
     RoutineHandle show = Show(ads->CoShowInterstitial("between_levels"));
     EXPECT_TRUE(ads->Playing());
     Frame();
-    AdMediation::ClickShow();
+    AdMediationStandIn::ClickShow();
     Frame();
-    AdMediation::ClickShow();
+    AdMediationStandIn::ClickShow();
     ASSERT_TRUE(RunUntil([&] { return !Running(show); }, 3));
     EXPECT_FALSE(ads->Playing());
     EXPECT_TRUE(ads->LastAdShown());
     EXPECT_FLOAT_EQ(TimerAfterClose(), AdService::QueueNow);
-    EXPECT_EQ(AdMediation::CurrentShow().placement, "between_levels");
+    EXPECT_EQ(AdMediationStandIn::CurrentShow().placement, "between_levels");
     Frame();
     ASSERT_EQ(SentCount("zl_ad_click"), 1);
-    for (const auto& e : AnalyticsSdk::Entries()) {
+    for (const auto& e : AnalyticsStandIn::Entries()) {
         if (e.event == "zl_ad_click") {
             EXPECT_EQ(ParamString(e, "placement"), "interstitial");
         }
     }
     // One revenue report per impression (the banner reports its own).
-    EXPECT_EQ(std::count_if(AnalyticsSdk::Entries().begin(), AnalyticsSdk::Entries().end(),
-                            [](const AnalyticsSdk::Entry& e) {
+    EXPECT_EQ(std::count_if(AnalyticsStandIn::Entries().begin(), AnalyticsStandIn::Entries().end(),
+                            [](const AnalyticsStandIn::Entry& e) {
                                 return e.event == "zl_revenue" &&
                                        ParamString(e, "placement") == "interstitial";
                             }),
@@ -219,7 +220,7 @@ TEST_F(AdServiceTest, ShowsWhileNotReadyEndAtOnce) {
     EXPECT_FALSE(ads->LastRewardedReceived());
     Frame();
     EXPECT_EQ(SentCount("zl_interstitial_not_ready"), 1);
-    EXPECT_EQ(AnalyticsSdk::Entries().size(), 1u);
+    EXPECT_EQ(AnalyticsStandIn::Entries().size(), 1u);
 }
 
 TEST_F(AdServiceTest, DisplayFailureQueuesTheFormatAgainAndReportsAnError) {
@@ -232,7 +233,7 @@ TEST_F(AdServiceTest, DisplayFailureQueuesTheFormatAgainAndReportsAnError) {
     EXPECT_FLOAT_EQ(TimerAfterClose(), AdService::QueueNow);
     Frame();
     ASSERT_EQ(SentCount("zl_error"), 1);
-    for (const auto& e : AnalyticsSdk::Entries()) {
+    for (const auto& e : AnalyticsStandIn::Entries()) {
         if (e.event == "zl_error") {
             EXPECT_EQ(ParamString(e, "arg"), "AddService.InterstitialDisplayFailed");
         }
@@ -243,7 +244,7 @@ TEST_F(AdServiceTest, RewardedShowGoesIdleWhenGrantedAndQueuesAgainWhenNot) {
     for (bool granted : {true, false}) {
         SCOPED_TRACE(granted ? "granted" : "not granted");
         settings.ads.rewardGranted = granted;
-        AdMediation::Configure(settings.ads);
+        AdMediationStandIn::Configure(settings.ads);
         if (!ads->Ready()) Start();
         ads->LoadRewarded();
         ASSERT_TRUE(RunUntil([this] { return ads->RewardedReady(); }, 3));
@@ -293,7 +294,7 @@ TEST_F(AdServiceTest, CountryCodesOfChinaSetTheFlag) {
     for (Case c :
          {Case{"cn", true}, Case{"CHN", true}, Case{"China", true}, Case{"", false}, Case{"US", false}}) {
         SCOPED_TRACE(c.code);
-        AdMediation::Reset();
+        AdMediationStandIn::Reset();
         settings.ads.countryCode = c.code;
         Node* node = world->CreateNode("Ads");
         AdService* service = node->AddComponent<AdService>();
@@ -308,22 +309,22 @@ TEST_F(AdServiceTest, CountryCodesOfChinaSetTheFlag) {
 TEST_F(AdServiceTest, BannerShowsOnItsFirstLoadAndReportsOneClickPerImpression) {
     settings.ads.bannerRefreshSeconds = 2;
     Start();
-    ASSERT_TRUE(RunUntil([this] { return AdMediation::BannerVisible(keys->banner); }, 2));
-    EXPECT_EQ(AdMediation::BannerBackground(keys->banner).a, 0.75f);
-    AdMediation::ClickBanner(keys->banner);
-    AdMediation::ClickBanner(keys->banner);
+    ASSERT_TRUE(RunUntil([this] { return AdMediationStandIn::BannerVisible(keys->banner); }, 2));
+    EXPECT_EQ(AdMediationStandIn::BannerBackground(keys->banner).a, 0.75f);
+    AdMediationStandIn::ClickBanner(keys->banner);
+    AdMediationStandIn::ClickBanner(keys->banner);
     Frames(2);
     EXPECT_EQ(SentCount("zl_ad_click"), 1);
     // The refresh is a new impression (revenue paid), so the next click counts again.
-    ASSERT_TRUE(RunUntil([] { return AdMediation::Counters().bannerImpressions == 2; }, 3));
+    ASSERT_TRUE(RunUntil([] { return AdMediationStandIn::Counters().bannerImpressions == 2; }, 3));
     Frame();
-    AdMediation::ClickBanner(keys->banner);
+    AdMediationStandIn::ClickBanner(keys->banner);
     Frames(2);
     EXPECT_EQ(SentCount("zl_ad_click"), 2);
 
     ads->HideBanner();
     Frame();
-    EXPECT_FALSE(AdMediation::BannerVisible(keys->banner));
+    EXPECT_FALSE(AdMediationStandIn::BannerVisible(keys->banner));
 }
 
 TEST_F(AdServiceTest, HideBannerBeforeStartUpEndsTakesEffectOnTheFirstUpdate) {
@@ -334,7 +335,7 @@ TEST_F(AdServiceTest, HideBannerBeforeStartUpEndsTakesEffectOnTheFirstUpdate) {
     ads->HideBanner();
     ASSERT_TRUE(RunUntil([this] { return ads->Ready(); }, 2));
     Frames(30);
-    EXPECT_FALSE(AdMediation::BannerVisible(keys->banner));
+    EXPECT_FALSE(AdMediationStandIn::BannerVisible(keys->banner));
 }
 
 TEST_F(AdServiceTest, FormatsWithoutAnAdUnitAreOff) {
@@ -345,8 +346,8 @@ TEST_F(AdServiceTest, FormatsWithoutAnAdUnitAreOff) {
     ads->LoadRewarded();
     ASSERT_TRUE(RunUntil([this] { return ads->InterstitialReady(); }, 3));
     EXPECT_EQ(ads->RewardedLoadTimer(), -AdService::M);
-    EXPECT_EQ(AdMediation::Counters().rewardedLoads, 0);
-    EXPECT_EQ(AdMediation::Counters().bannerImpressions, 0);
+    EXPECT_EQ(AdMediationStandIn::Counters().rewardedLoads, 0);
+    EXPECT_EQ(AdMediationStandIn::Counters().bannerImpressions, 0);
 }
 
 TEST_F(AdServiceTest, InitialisationFailures) {
@@ -356,7 +357,7 @@ TEST_F(AdServiceTest, InitialisationFailures) {
     EXPECT_TRUE(Logged("initialisation failed", LogLevel::Exception));
     Frames(120);
     EXPECT_EQ(ads->InterstitialLoadTimer(), 0);
-    EXPECT_EQ(AdMediation::Counters().interstitialLoads, 0);
+    EXPECT_EQ(AdMediationStandIn::Counters().interstitialLoads, 0);
 
     // One that never reports itself initialised leaves the service not ready.
     settings.ads.initializeThrows = false;
@@ -369,5 +370,5 @@ TEST_F(AdServiceTest, InitialisationFailures) {
     stuck->LoadRewarded();
     stuck->ManualUpdate();
     EXPECT_FLOAT_EQ(stuck->RewardedLoadTimer(), AdService::QueueNow);
-    EXPECT_EQ(AdMediation::Counters().rewardedLoads, 0);
+    EXPECT_EQ(AdMediationStandIn::Counters().rewardedLoads, 0);
 }

@@ -22,7 +22,7 @@ protected:
     Analytics sink{nullptr};
 };
 
-const AnalyticsParameter* FindParam(const AnalyticsSdk::Entry& e, std::string_view name) {
+const AnalyticsParameter* FindParam(const AnalyticsStandIn::Entry& e, std::string_view name) {
     for (const auto& p : e.parameters)
         if (p.name == name) return &p;
     return nullptr;
@@ -61,13 +61,13 @@ TEST_F(AnalyticsTest, EverythingWaitsForTheGatewayThenGoesOutInOrderUserProperty
     sink.SetFirebase(std::make_shared<FirebaseWrapper>(false));
     sink.SetUserProperty({{"test_group_0", "LevelLoop_on"}, {"test_group_1", "Color_red"}});
     Frames(10);  // still checking its dependencies
-    EXPECT_TRUE(AnalyticsSdk::Entries().empty());
+    EXPECT_TRUE(AnalyticsStandIn::Entries().empty());
 
     ASSERT_TRUE(RunUntil([this] { return sink.QueuedCount() == 0; }, 2));
     EXPECT_EQ(SentNames(),
               (std::vector<std::string>{"property:test_group_0", "property:test_group_1", "zl_first_open",
                                         "zl_session_start", "zl_error", "zl_error", "level_start"}));
-    const auto& entries = AnalyticsSdk::Entries();
+    const auto& entries = AnalyticsStandIn::Entries();
     EXPECT_EQ(FindParam(entries[2], "version")->stringValue, AppInfo::Version());
     EXPECT_EQ(FindParam(entries[3], "version")->stringValue, AppInfo::Version());
     EXPECT_EQ(FindParam(entries[4], "arg")->stringValue, std::string(99, 'e'));
@@ -77,7 +77,7 @@ TEST_F(AnalyticsTest, EverythingWaitsForTheGatewayThenGoesOutInOrderUserProperty
     // The user property goes out once per run.
     sink.SetUserProperty({{"test_group_0", "LevelLoop_off"}});
     Frame();
-    EXPECT_EQ(AnalyticsSdk::Entries().size(), 7u);
+    EXPECT_EQ(AnalyticsStandIn::Entries().size(), 7u);
 
     // The local backend has one JSON line per entry.
     std::ifstream file(dataDir / "analytics.jsonl");
@@ -95,7 +95,7 @@ TEST_F(AnalyticsTest, ADummyGatewayDrainsTheQueueIntoNothing) {
     sink.AddEvent("zl_level_fail");
     EXPECT_EQ(sink.QueuedCount(), 0u);
     Frames(5);
-    EXPECT_TRUE(AnalyticsSdk::Entries().empty());
+    EXPECT_TRUE(AnalyticsStandIn::Entries().empty());
 }
 
 TEST_F(AnalyticsTest, AFailedDependencyCheckDropsEverything) {
@@ -105,7 +105,7 @@ TEST_F(AnalyticsTest, AFailedDependencyCheckDropsEverything) {
     sink.AddEvent("zl_store_review");
     Frames(3);
     EXPECT_EQ(sink.QueuedCount(), 0u);
-    EXPECT_TRUE(AnalyticsSdk::Entries().empty());
+    EXPECT_TRUE(AnalyticsStandIn::Entries().empty());
     EXPECT_TRUE(Logged("Firebase Dependencies error: UnavailableOther", LogLevel::Error));
 }
 
@@ -123,7 +123,7 @@ TEST_F(AnalyticsTest, GatewayMapsTypesAndNamesAndSurvivesServiceErrors) {
 
     EXPECT_EQ(SentNames(),
               (std::vector<std::string>{"property:test_group_0", "level_end", "app_open", "zl_after"}));
-    const auto& levelEnd = AnalyticsSdk::Entries()[1];
+    const auto& levelEnd = AnalyticsStandIn::Entries()[1];
     ASSERT_EQ(levelEnd.parameters.size(), 3u);
     EXPECT_EQ(levelEnd.parameters[0].name, AnalyticsSdk::ParameterIndex);
     EXPECT_EQ(levelEnd.parameters[0].longValue, 7);

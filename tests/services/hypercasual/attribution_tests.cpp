@@ -40,7 +40,7 @@ protected:
 
     static std::vector<std::string> Tokens() {
         std::vector<std::string> tokens;
-        for (const auto& e : AttributionSdk::Entries())
+        for (const auto& e : AttributionStandIn::Entries())
             if (e.kind == "event") tokens.push_back(e.token);
         return tokens;
     }
@@ -53,8 +53,8 @@ TEST_F(AttributionTest, StartsOnceWithTheSessionTokenAndSendsLevelTokens) {
     adjust->ManualStart();
     adjust->ManualStart();
     EXPECT_EQ(adjust->state(), AdjustWrapper::State::SdkInitializing);
-    ASSERT_EQ(AttributionSdk::Entries().front().kind, "start");
-    EXPECT_EQ(AttributionSdk::Entries().front().token, "abcdefghijk1");
+    ASSERT_EQ(AttributionStandIn::Entries().front().kind, "start");
+    EXPECT_EQ(AttributionStandIn::Entries().front().token, "abcdefghijk1");
     adjust->OnLevelStart();
     adjust->OnLevelEnd(true);
     adjust->OnLevelEnd();
@@ -103,7 +103,7 @@ TEST_F(AttributionTest, RevenueGoesToBothServices) {
     Frame();
     sink.AddRevenueEvent("rewarded", 0.0042, "AppLovin", "2222222222222222", "hand_window");
     ASSERT_EQ(SentCount("zl_revenue"), 1);
-    const auto& revenue = AttributionSdk::Entries().back();
+    const auto& revenue = AttributionStandIn::Entries().back();
     EXPECT_EQ(revenue.kind, "ad_revenue");
     EXPECT_EQ(revenue.token, "applovin_max_sdk");
     EXPECT_DOUBLE_EQ(revenue.amount, 0.0042);

@@ -47,7 +47,7 @@ TEST_F(CpiTestKitTest, StartsOnItsFirstFrameCountsPlayTimeAndReportsLevels) {
     Frame();
     EXPECT_EQ(SentNames(), (std::vector<std::string>{"zl_first_open", "zl_session_start", "level_start",
                                                      "level_end", "level_end"}));
-    const auto& levelEnd = AnalyticsSdk::Entries()[4];
+    const auto& levelEnd = AnalyticsStandIn::Entries()[4];
     EXPECT_EQ(levelEnd.parameters[0].name, "level_index");
     EXPECT_EQ(levelEnd.parameters[0].longValue, 1);
 }
@@ -78,7 +78,7 @@ TEST_F(CpiTestKitTest, ASecondRunIsNoFirstOpenAndReleaseHandsEverythingOver) {
     first->analytics()->SetFirebase(std::make_shared<FirebaseWrapper>(false));
     Frame();                            // the first open is out
     world = std::make_unique<World>();  // a new process over the same store
-    AttributionSdk::Reset();
+    AttributionStandIn::Reset();
     CpiTestKit* kit = MakeKit();
     std::shared_ptr<Analytics> analytics;
     Ref<AdjustWrapper> adjust;

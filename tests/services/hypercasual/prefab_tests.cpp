@@ -21,7 +21,6 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_components.h"
 #include "foundation/register_foundation_components.h"
-#include "services/hypercasual/ad_placeholder_view.h"
 #include "services/hypercasual/ad_service.h"
 #include "services/hypercasual/adjust_wrapper.h"
 #include "services/hypercasual/cpi_test_kit.h"
@@ -29,6 +28,7 @@
 #include "services/hypercasual/fps_view.h"
 #include "services/hypercasual/register_service_components.h"
 #include "services/hypercasual/system_service.h"
+#include "services/stand_ins/ad_placeholder_view.h"
 #include "services/zenlo/ad_keys.h"
 #include "services/zenlo/debug_menu_base.h"
 #include "services/zenlo/hidden_command.h"
@@ -76,6 +76,7 @@ protected:
         Node* root = Instantiate(*world, "Zenlo/Prefabs/SystemService");
         EXPECT_NE(root, nullptr);
         service = root->GetComponent<SystemService>();
+        AdPlaceholderView::AttachTo(*world);
         Frame();
         service->ManualStart(kit, {AbTestEntry(0, "LevelLoop", {"a", "b"})}, nullptr);
         EXPECT_TRUE(RunUntil([this] { return service->firebase != nullptr; }, 5));
@@ -160,6 +161,16 @@ TEST_F(PrefabTest, TheTapCodeOpensTheDebugMenuAndItsSwitchesWork) {
     s.debugMenu->lvMoveToggle->SetIsOn(false);
     Frame();
     EXPECT_FALSE(s.canvas->Enabled());
+}
+
+TEST_F(PrefabTest, TheShippedServiceHoldsNoAdvertPlaceholderUntilTheDesktopAttachesOne) {
+    Node* root = Instantiate(*world, "Zenlo/Prefabs/SystemService");
+    ASSERT_NE(root, nullptr);
+    Node* ads = root->GetComponentInChildren<AdService>(true)->node();
+    EXPECT_EQ(ads->GetComponent<AdPlaceholderView>(), nullptr);
+    AdPlaceholderView::AttachTo(*world);
+    AdPlaceholderView::AttachTo(*world);
+    EXPECT_EQ(ads->GetComponents<AdPlaceholderView>().size(), 1u);
 }
 
 TEST_F(PrefabTest, TheAdvertPlaceholderShowsWhileAnAdvertPlaysAndTheEmergencyButtonLiesOverIt) {

@@ -8,8 +8,8 @@
 
 #include "engine/core/crash_handler.h"
 #include "engine/core/routine_scheduler.h"
+#include "engine/platform/desktop/reachability_stand_in.h"
 #include "engine/platform/display.h"
-#include "engine/platform/reachability.h"
 #include "engine/render/render_quality.h"
 #include "engine/ui/button.h"
 #include "services/hypercasual/ad_service.h"
@@ -34,7 +34,7 @@ struct ProductKeys : AdKeys {
     std::string AdjustSessionStartEventToken() const override { return "sessio"; }
 };
 
-const AnalyticsParameter* FindParam(const AnalyticsSdk::Entry& e, std::string_view name) {
+const AnalyticsParameter* FindParam(const AnalyticsStandIn::Entry& e, std::string_view name) {
     for (const auto& p : e.parameters)
         if (p.name == name) return &p;
     return nullptr;
@@ -81,14 +81,14 @@ protected:
     void Restart() {
         world = std::make_unique<World>();
         MainThreadQueue::Clear();
-        AdMediation::Reset();
-        AttributionSdk::Reset();
-        AnalyticsSdk::ResetRecord();
+        AdMediationStandIn::Reset();
+        AttributionStandIn::Reset();
+        AnalyticsStandIn::ResetRecord();
         ApplySettings();
     }
 
-    const AnalyticsSdk::Entry* FindSent(std::string_view name) const {
-        for (const auto& e : AnalyticsSdk::Entries())
+    const AnalyticsStandIn::Entry* FindSent(std::string_view name) const {
+        for (const auto& e : AnalyticsStandIn::Entries())
             if (e.event == name) return &e;
         return nullptr;
     }
@@ -120,8 +120,8 @@ TEST_F(SystemServiceTest, StartUpTakesTheKitsServicesAndSendsUserPropertiesFirst
               (std::vector<std::string>{"property:test_group_0", "property:test_group_1", "zl_first_open",
                                         "zl_session_start", "zl_first_open"}));
     // The kit's first open carries the version, the service's the install time.
-    EXPECT_NE(FindParam(AnalyticsSdk::Entries()[2], "version"), nullptr);
-    const AnalyticsParameter* install = FindParam(AnalyticsSdk::Entries()[4], "install_time");
+    EXPECT_NE(FindParam(AnalyticsStandIn::Entries()[2], "version"), nullptr);
+    const AnalyticsParameter* install = FindParam(AnalyticsStandIn::Entries()[4], "install_time");
     ASSERT_NE(install, nullptr);
     EXPECT_GT(install->longValue, 0);
     EXPECT_EQ(install->longValue % 1000000, 0);
@@ -144,8 +144,8 @@ TEST_F(SystemServiceTest, FirstOpenIsRecordedOnlyOnceItsEventIsOut) {
     Start();
     Frame();
     EXPECT_EQ(SentCount("zl_first_open"), 2);  // the kit's and the service's
-    const AnalyticsSdk::Entry* first = nullptr;
-    for (const auto& e : AnalyticsSdk::Entries())
+    const AnalyticsStandIn::Entry* first = nullptr;
+    for (const auto& e : AnalyticsStandIn::Entries())
         if (e.event == "zl_first_open" && FindParam(e, "install_time")) first = &e;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(FindParam(*first, "install_time")->longValue, installTime);
@@ -189,10 +189,10 @@ TEST_F(SystemServiceTest, ChinaMakesTheAnalyticsGatewayADummy) {
     Start();
     EXPECT_TRUE(ads->IsInChina());
     Frames(10);
-    EXPECT_TRUE(AnalyticsSdk::Entries().empty());
+    EXPECT_TRUE(AnalyticsStandIn::Entries().empty());
     service->OnLevelStart(true);
     Frame();
-    EXPECT_TRUE(AnalyticsSdk::Entries().empty());
+    EXPECT_TRUE(AnalyticsStandIn::Entries().empty());
     EXPECT_EQ(service->analytics->QueuedCount(), 0u);
 }
 
@@ -203,10 +203,10 @@ TEST_F(SystemServiceTest, TheReviewPromptReplacesTheInterstitialOnce) {
     ASSERT_TRUE(RunUntil([this] { return service->InterstitialReady(); }, 3));
 
     ASSERT_TRUE(Run(service->CoTryShowInterstitial(30, std::nullopt)));
-    EXPECT_EQ(ReviewManager::LaunchedCount(), 1);
+    EXPECT_EQ(ReviewStandIn::LaunchedCount(), 1);
     EXPECT_TRUE(service->saveData->reviewRequested);
     EXPECT_FALSE(service->LastInterstitialShown());
-    EXPECT_EQ(AdMediation::Counters().interstitialShows, 0);
+    EXPECT_EQ(AdMediationStandIn::Counters().interstitialShows, 0);
     Frame();
     EXPECT_EQ(SentCount("zl_store_review"), 1);
     EXPECT_TRUE(Logged("StoreReview: 13", LogLevel::Info));
@@ -215,10 +215,10 @@ TEST_F(SystemServiceTest, TheReviewPromptReplacesTheInterstitialOnce) {
     // The next pass shows the interstitial and resets the timer.
     ASSERT_GE(service->interstitialTimer, 30);
     ASSERT_TRUE(Run(service->CoTryShowInterstitial(30, std::nullopt)));
-    EXPECT_EQ(AdMediation::Counters().interstitialShows, 1);
+    EXPECT_EQ(AdMediationStandIn::Counters().interstitialShows, 1);
     EXPECT_TRUE(service->LastInterstitialShown());
     EXPECT_LT(service->interstitialTimer, 0.1f);
-    EXPECT_EQ(ReviewManager::LaunchedCount(), 1);
+    EXPECT_EQ(ReviewStandIn::LaunchedCount(), 1);
 }
 
 TEST_F(SystemServiceTest, AFailedShowKeepsTheTimerRunning) {
@@ -275,10 +275,11 @@ TEST_F(SystemServiceTest, OfflineTheGameGoesOn) {
     EXPECT_FALSE(service->InterstitialReady());
     // The rewarded format retries every 2 s and, queued, holds the interstitial's countdown.
     EXPECT_EQ(ads->RewardedLoadFailCount(), 1);
-    EXPECT_EQ(AdMediation::Counters().interstitialLoads + AdMediation::Counters().rewardedLoads, 0);
+    EXPECT_EQ(AdMediationStandIn::Counters().interstitialLoads + AdMediationStandIn::Counters().rewardedLoads,
+              0);
     EXPECT_EQ(SentCount("level_end"), 3);
 
-    Reachability::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
+    ReachabilityStandIn::Set(NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_TRUE(RunUntil([this] { return service->InterstitialReady() && service->RewardedReady(); }, 10));
 }
 
@@ -290,14 +291,14 @@ TEST_F(SystemServiceTest, LevelEventsCarryTheirTimes) {
     service->OnLevelFail(true);
     service->OnPastLevelEnd(false);
     Frame();
-    const auto& entries = AnalyticsSdk::Entries();
-    auto find = [&](std::string_view name) -> const AnalyticsSdk::Entry& {
+    const auto& entries = AnalyticsStandIn::Entries();
+    auto find = [&](std::string_view name) -> const AnalyticsStandIn::Entry& {
         for (const auto& e : entries)
             if (e.event == name) return e;
         throw std::runtime_error("missing event " + std::string(name));
     };
     EXPECT_NE(FindParam(find("level_start"), "total_play_time"), nullptr);
-    const AnalyticsSdk::Entry& end = find("level_end");
+    const AnalyticsStandIn::Entry& end = find("level_end");
     ASSERT_EQ(end.parameters.size(), 3u);
     EXPECT_NEAR(end.parameters[0].doubleValue, 3.0, 1e-3);  // level_time
     EXPECT_NEAR(end.parameters[1].doubleValue, 0.1, 1e-4);  // avg_frame_time: seconds per frame
@@ -308,7 +309,7 @@ TEST_F(SystemServiceTest, LevelEventsCarryTheirTimes) {
 
     // The attribution wrapper heard the level end and the failure, each as a level end (no loop).
     std::vector<std::string> tokens;
-    for (const auto& e : AttributionSdk::Entries())
+    for (const auto& e : AttributionStandIn::Entries())
         if (e.kind == "event") tokens.push_back(e.token);
     EXPECT_EQ(tokens, (std::vector<std::string>{"sessio", "lvlend", "lvlend"}));
 }
@@ -335,7 +336,7 @@ TEST_F(SystemServiceTest, AnExceptionLoggedWithoutAStackCarriesTheReportersStack
     Start();
     Log::Exception("InvalidOperationException: no stack given");
     Frame();
-    const AnalyticsSdk::Entry* sent = FindSent("zl_exception");
+    const AnalyticsStandIn::Entry* sent = FindSent("zl_exception");
     ASSERT_NE(sent, nullptr);
     const AnalyticsParameter* trace1 = FindParam(*sent, "trace1");
     ASSERT_NE(trace1, nullptr);
@@ -358,7 +359,7 @@ TEST_F(SystemServiceTest, ACrashIsReportedOnceAtTheNextStart) {
     Start();
     Frame();
     ASSERT_EQ(SentCount("zl_exception"), 1);
-    const AnalyticsSdk::Entry* sent = FindSent("zl_exception");
+    const AnalyticsStandIn::Entry* sent = FindSent("zl_exception");
     EXPECT_EQ(FindParam(*sent, "message")->stringValue, "Crash: signal 11 (SIGSEGV)");
     EXPECT_NE(FindParam(*sent, "trace1"), nullptr);
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -376,7 +377,7 @@ TEST_F(SystemServiceTest, ExceptionsInTheLogGoToAnalyticsWithEightTraceLines) {
     Log::Exception("NullReferenceException: boom", stack);
     Frame();
     ASSERT_EQ(SentCount("zl_exception"), 1);
-    for (const auto& e : AnalyticsSdk::Entries()) {
+    for (const auto& e : AnalyticsStandIn::Entries()) {
         if (e.event != "zl_exception") continue;
         ASSERT_EQ(e.parameters.size(), 9u);
         EXPECT_EQ(e.parameters[0].name, "message");
@@ -396,7 +397,7 @@ TEST_F(SystemServiceTest, TheAttributionIsReportedOnce) {
     ASSERT_TRUE(RunUntil([this] { return service->adjust->Attribution().has_value(); }, 5));
     Frame();
     EXPECT_EQ(SentCount("zl_attribution"), 1);
-    for (const auto& e : AnalyticsSdk::Entries()) {
+    for (const auto& e : AnalyticsStandIn::Entries()) {
         if (e.event != "zl_attribution") continue;
         ASSERT_EQ(e.parameters.size(), 12u);
         EXPECT_EQ(e.parameters[1].name, "attr_network");
@@ -413,14 +414,14 @@ TEST_F(SystemServiceTest, HapticsFollowThePlayersSetting) {
     Vibrator& device = Vibrator::Instance();
     service->SetEnableVibration(false);
     const double before = device.LastFireTime();
-    const int64_t pulses = DeviceVibration::PulseCount();
+    const int64_t pulses = DeviceVibrationStandIn::PulseCount();
     service->Vibrator().VibrateWeak();
     service->Vibrator().VibrateStrong();
     EXPECT_EQ(device.LastFireTime(), before);
-    EXPECT_EQ(DeviceVibration::PulseCount(), pulses);
+    EXPECT_EQ(DeviceVibrationStandIn::PulseCount(), pulses);
     service->SetEnableVibration(true);
     service->Vibrator().VibrateStrong();
-    EXPECT_EQ(DeviceVibration::PulseCount(), pulses + 1);
+    EXPECT_EQ(DeviceVibrationStandIn::PulseCount(), pulses + 1);
     EXPECT_TRUE(service->HasVibrator());
 }
 

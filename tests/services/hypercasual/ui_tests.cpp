@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/routine_scheduler.h"
+#include "engine/platform/desktop/reachability_stand_in.h"
 #include "engine/platform/display.h"
 #include "engine/platform/locale.h"
 #include "engine/platform/pointer_input.h"
-#include "engine/platform/reachability.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -218,7 +218,7 @@ TEST_F(UiTest, NoConnectionWindowShowsPastTheToleranceAndFadesWhenBackOnline) {
     RoutineHandle online = window->StartRoutine(window->CoTryShow());
     EXPECT_FALSE(world->Routines().IsRunning(online));
 
-    Reachability::Set(NetworkReachability::NotReachable);
+    ReachabilityStandIn::Set(NetworkReachability::NotReachable);
     Locale::SetLanguage(SystemLanguage::Japanese);
     Frames(5 * 60 + 5);  // five checks offline
     EXPECT_NEAR(window->Disconnection(), 5, 0.1f);
@@ -229,7 +229,7 @@ TEST_F(UiTest, NoConnectionWindowShowsPastTheToleranceAndFadesWhenBackOnline) {
     EXPECT_TRUE(world->Routines().IsRunning(show));
     EXPECT_NEAR(window->blackScreen->color.a, 0.5f, 0.01f);
 
-    Reachability::Set(NetworkReachability::ReachableViaCarrierDataNetwork);
+    ReachabilityStandIn::Set(NetworkReachability::ReachableViaCarrierDataNetwork);
     ASSERT_TRUE(RunUntil([&] { return !world->Routines().IsRunning(show); }, 3));
     EXPECT_FALSE(window->Visible());
     EXPECT_LT(window->AnimCurrent(), 1.0f / 512);
@@ -318,7 +318,7 @@ TEST_F(UiTest, StoreReviewLogsItsErrorsAndAlwaysEnds) {
                         "LaunchReviewFlow Error: PlayStoreNotFound", LogLevel::Error, 0}}) {
         SCOPED_TRACE(c.log);
         logs.clear();
-        ReviewManager::ResetRecord();
+        ReviewStandIn::ResetRecord();
         settings.review.requestError = c.request;
         settings.review.launchError = c.launch;
         ApplySettings();
@@ -326,6 +326,6 @@ TEST_F(UiTest, StoreReviewLogsItsErrorsAndAlwaysEnds) {
         StoreReview::RequestReview(*driver, [&] { completed = true; });
         ASSERT_TRUE(RunUntil([&] { return completed; }, 2));
         EXPECT_TRUE(Logged(c.log, c.level));
-        EXPECT_EQ(ReviewManager::LaunchedCount(), c.launched);
+        EXPECT_EQ(ReviewStandIn::LaunchedCount(), c.launched);
     }
 }

@@ -20,44 +20,44 @@ TEST_F(VibratorTest, PulsesAreAtLeastAnEighthOfASecondApart) {
     vibrator.VibrateStrong();
     now += 0.1;
     vibrator.VibrateStrong();
-    EXPECT_EQ(DeviceVibration::PulseCount(), 1);
-    EXPECT_EQ(DeviceVibration::Last().milliseconds, 125);
+    EXPECT_EQ(DeviceVibrationStandIn::PulseCount(), 1);
+    EXPECT_EQ(DeviceVibrationStandIn::Last().milliseconds, 125);
 
     now += 0.2;
     vibrator.VibrateWeak();
-    EXPECT_EQ(DeviceVibration::PulseCount(), 2);
-    EXPECT_EQ(DeviceVibration::Last().milliseconds, 16);
+    EXPECT_EQ(DeviceVibrationStandIn::PulseCount(), 2);
+    EXPECT_EQ(DeviceVibrationStandIn::Last().milliseconds, 16);
     EXPECT_DOUBLE_EQ(vibrator.LastFireTime(), now);
 
     now += 0.125;
     vibrator.VibrateDefault();
-    EXPECT_EQ(DeviceVibration::PulseCount(), 3);
-    EXPECT_EQ(DeviceVibration::Last().milliseconds, -1);
+    EXPECT_EQ(DeviceVibrationStandIn::PulseCount(), 3);
+    EXPECT_EQ(DeviceVibrationStandIn::Last().milliseconds, -1);
 }
 
 TEST_F(VibratorTest, AFailingDeviceIsLoggedAndReported) {
-    DeviceVibration::SetFailing(true);
+    DeviceVibrationStandIn::SetFailing(true);
     std::string reported;
     vibrator.OnError = [&](const std::exception& e) { reported = e.what(); };
     vibrator.VibrateWeak();
     EXPECT_EQ(reported, "vibration service unavailable");
     EXPECT_TRUE(Logged("vibration service unavailable", LogLevel::Exception));
-    EXPECT_EQ(DeviceVibration::PulseCount(), 0);
+    EXPECT_EQ(DeviceVibrationStandIn::PulseCount(), 0);
 }
 
 TEST_F(VibratorTest, EngineDefaultOnlyWhenTheDeviceSupportsVibration) {
-    DeviceVibration::SetHasVibrator(false);
+    DeviceVibrationStandIn::SetHasVibrator(false);
     Vibrator without{[this] { return now; }};
     EXPECT_FALSE(without.Enabled);
     without.VibrateEngineDefault();
-    EXPECT_EQ(DeviceVibration::PulseCount(), 0);
+    EXPECT_EQ(DeviceVibrationStandIn::PulseCount(), 0);
     // The plugin's calls still reach the device.
     now += 1;
     without.VibrateWeak();
-    EXPECT_EQ(DeviceVibration::PulseCount(), 1);
+    EXPECT_EQ(DeviceVibrationStandIn::PulseCount(), 1);
 
-    DeviceVibration::SetHasVibrator(true);
+    DeviceVibrationStandIn::SetHasVibrator(true);
     now += 1;
     vibrator.VibrateEngineDefault();
-    EXPECT_TRUE(DeviceVibration::Last().engineCall);
+    EXPECT_TRUE(DeviceVibrationStandIn::Last().engineCall);
 }

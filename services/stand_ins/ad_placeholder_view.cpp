@@ -1,11 +1,11 @@
-#include "services/hypercasual/ad_placeholder_view.h"
+#include "services/stand_ins/ad_placeholder_view.h"
 
 #include <cmath>
 
 #include "engine/core/fields.h"
 #include "engine/core/node.h"
 #include "engine/core/world.h"
-#include "engine/platform/ad_mediation.h"
+#include "engine/platform/desktop/ad_mediation_stand_in.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -46,6 +46,13 @@ void OnClick(Node* node, F action) {
 }
 }  // namespace
 
+void AdPlaceholderView::AttachTo(World& world) {
+    for (AdService* ads : world.FindObjectsOfType<AdService>(true)) {
+        if (ads->node()->GetComponent<AdPlaceholderView>()) continue;
+        ads->node()->AddComponent<AdPlaceholderView>()->adService = Ref<AdService>(ads);
+    }
+}
+
 void AdPlaceholderView::Fields(FieldVisitor& v) {
     Component::Fields(v);
     v("adService", adService);
@@ -61,7 +68,7 @@ void AdPlaceholderView::Awake() {
     root->AddComponent<GraphicRaycaster>();
 
     Node* advert = Panel(w, root, "Advert", {0, 0}, {1, 1}, Color(0.08f, 0.09f, 0.12f, 1));
-    OnClick(advert, [] { AdMediation::ClickShow(); });
+    OnClick(advert, [] { AdMediationStandIn::ClickShow(); });
     Label(w, Panel(w, advert, "Title", {0.1f, 0.55f}, {0.9f, 0.75f}, Color(0.2f, 0.45f, 0.9f, 1)),
           "ADVERTISEMENT\n(local stand-in)", 64);
     Node* countdown = w.CreateNode("Countdown", advert);
@@ -71,7 +78,7 @@ void AdPlaceholderView::Awake() {
     countdownRect->sizeDelta = Vec2(0.0f);
     countdown_ = Label(w, countdown, "", 48);
     Node* close = Panel(w, advert, "Close", {0.85f, 0.92f}, {0.97f, 0.985f}, Color(0.9f, 0.9f, 0.9f, 1));
-    OnClick(close, [] { AdMediation::CloseShow(); });
+    OnClick(close, [] { AdMediationStandIn::CloseShow(); });
     Label(w, close, "X", 56)->color = Color::Black();
     close_ = close;
     advert_ = advert;
@@ -80,7 +87,7 @@ void AdPlaceholderView::Awake() {
     Ref<AdPlaceholderView> self(this);
     OnClick(banner, [self] {
         if (AdPlaceholderView* view = self.Get(); view && view->adService)
-            AdMediation::ClickBanner(view->adService->BannerUnit());
+            AdMediationStandIn::ClickBanner(view->adService->BannerUnit());
     });
     Label(w, banner, "Banner advert (local stand-in)", 36)->color = Color::Black();
     banner_ = banner;
@@ -98,19 +105,19 @@ bool AdPlaceholderView::ShowingBanner() const {
 void AdPlaceholderView::Update() {
     const AdService* ads = adService.Get();
     // An advert left through the emergency button is no longer drawn.
-    const bool advert = ads && ads->Playing() && AdMediation::CurrentShow().active;
+    const bool advert = ads && ads->Playing() && AdMediationStandIn::CurrentShow().active;
     if (advert_ && advert_->ActiveSelf() != advert) advert_->SetActive(advert);
-    const bool banner = ads && AdMediation::BannerVisible(ads->BannerUnit());
+    const bool banner = ads && AdMediationStandIn::BannerVisible(ads->BannerUnit());
     if (banner_ && banner_->ActiveSelf() != banner) banner_->SetActive(banner);
     if (Node* bannerNode = banner_.Get(); banner && bannerNode)
-        bannerNode->GetComponent<Image>()->color = AdMediation::BannerBackground(ads->BannerUnit());
+        bannerNode->GetComponent<Image>()->color = AdMediationStandIn::BannerBackground(ads->BannerUnit());
     if (!advert) {
         shownSeconds_ = -1;
         return;
     }
 
-    const double left = AdMediation::CloseCountdown();
-    const bool closable = left <= 0 && !AdMediation::Settings().neverCloses;
+    const double left = AdMediationStandIn::CloseCountdown();
+    const bool closable = left <= 0 && !AdMediationStandIn::Settings().neverCloses;
     if (close_ && close_->ActiveSelf() != closable) close_->SetActive(closable);
     const int seconds = static_cast<int>(std::ceil(left));
     if (seconds == shownSeconds_ || !countdown_) return;
@@ -118,7 +125,8 @@ void AdPlaceholderView::Update() {
     if (seconds > 0)
         countdown_->text = "Ends in " + std::to_string(seconds) + " s";
     else
-        countdown_->text = AdMediation::Settings().neverCloses ? "This advert never closes" : "Close with X";
+        countdown_->text =
+            AdMediationStandIn::Settings().neverCloses ? "This advert never closes" : "Close with X";
 }
 
 }  // namespace Zenlo::HyperCasual

@@ -1,4 +1,4 @@
-#include "engine/platform/platform_settings.h"
+#include "engine/platform/desktop/platform_settings.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <map>
 
-#include "engine/platform/device_vibration.h"
+#include "engine/platform/desktop/device_vibration_stand_in.h"
 
 namespace {
 std::string_view Trim(std::string_view s) {
@@ -218,11 +218,11 @@ bool PlatformSettings::LoadFile(const std::string& file, std::string* error) {
 }
 
 void PlatformSettings::Apply() const {
-    Reachability::Set(reachability);
+    ReachabilityStandIn::Set(reachability);
     if (language) Locale::SetLanguage(*language);
-    DeviceVibration::SetHasVibrator(hasVibrator);
-    AdMediation::Configure(ads);
-    AnalyticsSdk::Configure(analytics);
-    AttributionSdk::Configure(attribution);
-    ReviewManager::Configure(review);
+    DeviceVibrationStandIn::SetHasVibrator(hasVibrator);
+    AdMediationStandIn::Configure(ads);
+    AnalyticsStandIn::Configure(analytics);
+    AttributionStandIn::Configure(attribution);
+    ReviewStandIn::Configure(review);
 }

@@ -1,20 +1,20 @@
-#include "engine/platform/attribution_sdk.h"
+#include "engine/platform/desktop/attribution_stand_in.h"
 
 #include <cctype>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/platform/json_lines_file.h"
+#include "engine/platform/desktop/json_lines_file.h"
+#include "engine/platform/desktop/recent_entries.h"
 #include "engine/platform/main_thread_queue.h"
-#include "engine/platform/recent_entries.h"
 
 namespace {
 struct AttributionState {
-    AttributionSdk::Settings settings;
+    AttributionStandIn::Settings settings;
     bool started = false;
     uint64_t session = 0;  // a Reset invalidates attribution reports still in the queue
-    std::vector<AttributionSdk::Entry> entries;
+    std::vector<AttributionStandIn::Entry> entries;
     JsonLinesFile file{"attribution.jsonl"};
 };
 AttributionState& State() {
@@ -30,7 +30,7 @@ bool IsToken(std::string_view token, size_t length) {
     return true;
 }
 
-void Record(AttributionSdk::Entry entry, nlohmann::ordered_json line) {
+void Record(AttributionStandIn::Entry entry, nlohmann::ordered_json line) {
     AttributionState& s = State();
     line["t"] = entry.time;
     s.file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
@@ -117,17 +117,17 @@ void AttributionSdk::CheckForNewAttStatus() {
     Record({Time::UnscaledSinceStart(), "att_check", {}, 0}, {{"kind", "att_check"}});
 }
 
-void AttributionSdk::Configure(const Settings& settings) {
+void AttributionStandIn::Configure(const AttributionStandIn::Settings& settings) {
     State().settings = settings;
 }
-const AttributionSdk::Settings& AttributionSdk::CurrentSettings() {
+const AttributionStandIn::Settings& AttributionStandIn::CurrentSettings() {
     return State().settings;
 }
-const std::vector<AttributionSdk::Entry>& AttributionSdk::Entries() {
+const std::vector<AttributionStandIn::Entry>& AttributionStandIn::Entries() {
     return State().entries;
 }
 
-void AttributionSdk::Reset() {
+void AttributionStandIn::Reset() {
     AttributionState& s = State();
     s.started = false;
     ++s.session;

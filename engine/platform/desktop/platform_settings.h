@@ -16,12 +16,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/ad_mediation.h"
-#include "engine/platform/analytics_sdk.h"
-#include "engine/platform/attribution_sdk.h"
+#include "engine/platform/desktop/ad_mediation_stand_in.h"
+#include "engine/platform/desktop/analytics_stand_in.h"
+#include "engine/platform/desktop/attribution_stand_in.h"
+#include "engine/platform/desktop/reachability_stand_in.h"
+#include "engine/platform/desktop/review_stand_in.h"
 #include "engine/platform/locale.h"
-#include "engine/platform/reachability.h"
-#include "engine/platform/review_manager.h"
 
 struct PlatformSettings {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -29,9 +29,9 @@ struct PlatformSettings {
     std::optional<SystemLanguage> language;
     bool hasVibrator = true;
     AdMediationSettings ads;
-    AnalyticsSdk::Settings analytics;
-    AttributionSdk::Settings attribution;
-    ReviewManager::Settings review;
+    AnalyticsStandIn::Settings analytics;
+    AttributionStandIn::Settings attribution;
+    ReviewStandIn::Settings review;
 
     /// Applies one "key=value" option. False with `error` ("ad.fill_rate: expected a number, got
     /// 'lots'") for an unknown key or a bad value; the settings are then unchanged.

@@ -2,7 +2,8 @@
 // What the local mediation shows in the window: a full-screen advert placeholder with a countdown,
 // a body that counts a tap as a click, and its own close control once the countdown has run out;
 // and the banner strip at the bottom. It builds its nodes on a canvas of its own, below the service
-// canvas, so the emergency button lies over it.
+// canvas, so the emergency button lies over it. Only desktop builds draw adverts themselves, so it
+// is attached at run time rather than shipped in the service prefab.
 #include <string>
 
 #include "engine/core/component.h"
@@ -12,6 +13,7 @@ class Button;
 class Canvas;
 class Node;
 class Text;
+class World;
 
 namespace Zenlo::HyperCasual {
 
@@ -22,6 +24,9 @@ public:
     Ref<AdService> adService;
     /// Below the service canvas's order.
     int sortingOrder = 900;
+
+    /// Gives every advert service in the world (that has none yet) its placeholder.
+    static void AttachTo(World& world);
 
     void Fields(FieldVisitor& v) override;
     void Awake() override;

@@ -1,4 +1,4 @@
-#include "engine/platform/reachability.h"
+#include "engine/platform/desktop/reachability_stand_in.h"
 
 namespace {
 NetworkReachability& State() {
@@ -10,6 +10,6 @@ NetworkReachability& State() {
 NetworkReachability Reachability::Current() {
     return State();
 }
-void Reachability::Set(NetworkReachability reachability) {
+void ReachabilityStandIn::Set(NetworkReachability reachability) {
     State() = reachability;
 }

@@ -1,4 +1,4 @@
-#include "engine/platform/json_lines_file.h"
+#include "engine/platform/desktop/json_lines_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/device_vibration.h"
+#include "engine/platform/desktop/device_vibration_stand_in.h"
 
 #include <stdexcept>
 
@@ -10,7 +10,7 @@ struct VibrationState {
     bool hasVibrator = true;
     bool failing = false;
     int64_t count = 0;
-    DeviceVibration::Pulse last;
+    DeviceVibrationStandIn::Pulse last;
 };
 VibrationState& State() {
     static VibrationState state;
@@ -51,19 +51,19 @@ void DeviceVibration::EngineVibrate() {
     Record(-1, true);
 }
 
-void DeviceVibration::SetHasVibrator(bool hasVibrator) {
+void DeviceVibrationStandIn::SetHasVibrator(bool hasVibrator) {
     State().hasVibrator = hasVibrator;
 }
-void DeviceVibration::SetFailing(bool failing) {
+void DeviceVibrationStandIn::SetFailing(bool failing) {
     State().failing = failing;
 }
-int64_t DeviceVibration::PulseCount() {
+int64_t DeviceVibrationStandIn::PulseCount() {
     return State().count;
 }
-DeviceVibration::Pulse DeviceVibration::Last() {
+DeviceVibrationStandIn::Pulse DeviceVibrationStandIn::Last() {
     return State().last;
 }
-void DeviceVibration::ResetRecord() {
+void DeviceVibrationStandIn::ResetRecord() {
     State().count = 0;
     State().last = {};
 }

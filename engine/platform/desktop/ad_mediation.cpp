@@ -1,4 +1,4 @@
-#include "engine/platform/ad_mediation.h"
+#include "engine/platform/desktop/ad_mediation_stand_in.h"
 
 #include <algorithm>
 #include <map>
@@ -37,10 +37,10 @@ struct MediationState {
     uint64_t session = 0;
     uint64_t showId = 0;
     bool countdownOver = false;
-    AdMediation::Show show;
+    AdMediationStandIn::Show show;
     std::map<std::string, Unit, std::less<>> units;
     AdFormatEvents banner, interstitial, rewarded;
-    AdMediation::Stats stats;
+    AdMediationStandIn::Stats stats;
 };
 MediationState& State() {
     static MediationState state;
@@ -288,23 +288,23 @@ void AdMediation::ShowCreativeDebugger() {
     Log::Info("[AdMediation] creative debugger (nothing to show locally)");
 }
 
-const AdMediation::Show& AdMediation::CurrentShow() {
+const AdMediationStandIn::Show& AdMediationStandIn::CurrentShow() {
     return State().show;
 }
 
-double AdMediation::CloseCountdown() {
+double AdMediationStandIn::CloseCountdown() {
     const MediationState& s = State();
     if (!s.show.active || s.countdownOver) return 0;
     return std::max(0.0, s.settings.showSeconds - (Time::UnscaledSinceStart() - s.show.startTime));
 }
 
-void AdMediation::CloseShow() {
+void AdMediationStandIn::CloseShow() {
     const MediationState& s = State();
     if (!s.show.active || !s.countdownOver || s.settings.neverCloses) return;
     Hidden(s.showId);
 }
 
-void AdMediation::ClickShow() {
+void AdMediationStandIn::ClickShow() {
     const MediationState& s = State();
     if (!s.show.active) return;
     const AdFormat format = s.show.format;
@@ -313,26 +313,26 @@ void AdMediation::ClickShow() {
               s.showId);
 }
 
-void AdMediation::ClickBanner(const std::string& adUnit) {
+void AdMediationStandIn::ClickBanner(const std::string& adUnit) {
     if (!BannerVisible(adUnit)) return;
     PostEvent([adUnit] { State().banner.onAdClicked.Invoke(adUnit, InfoOf(adUnit, {}, false)); });
 }
 
-bool AdMediation::BannerVisible(const std::string& adUnit) {
+bool AdMediationStandIn::BannerVisible(const std::string& adUnit) {
     auto it = State().units.find(adUnit);
     return it != State().units.end() && it->second.visible && it->second.bannerLoaded;
 }
 
-Color AdMediation::BannerBackground(const std::string& adUnit) {
+Color AdMediationStandIn::BannerBackground(const std::string& adUnit) {
     auto it = State().units.find(adUnit);
     return it != State().units.end() ? it->second.background : Color::White();
 }
 
-const AdMediation::Stats& AdMediation::Counters() {
+const AdMediationStandIn::Stats& AdMediationStandIn::Counters() {
     return State().stats;
 }
 
-void AdMediation::Configure(const AdMediationSettings& settings) {
+void AdMediationStandIn::Configure(const AdMediationSettings& settings) {
     MediationState& s = State();
     s.settings = settings;
     s.loadFailuresLeft = settings.loadFailures;
@@ -340,11 +340,11 @@ void AdMediation::Configure(const AdMediationSettings& settings) {
     s.random = settings.seed;
 }
 
-const AdMediationSettings& AdMediation::Settings() {
+const AdMediationSettings& AdMediationStandIn::Settings() {
     return State().settings;
 }
 
-void AdMediation::Reset() {
+void AdMediationStandIn::Reset() {
     const AdMediationSettings settings = State().settings;
     const uint64_t session = State().session + 1;
     State() = MediationState{};

@@ -1,4 +1,4 @@
-#include "engine/platform/haptics.h"
+#include "engine/platform/desktop/haptics_stand_in.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 namespace {
 struct HapticsState {
     int64_t count = 0;
-    Haptics::Pattern last;
+    HapticsStandIn::Pattern last;
 };
 HapticsState& State() {
     static HapticsState state;
@@ -24,12 +24,12 @@ void Haptics::PlayEmphasis(float amplitude, float frequency) {
     Log::Info("[Haptics] emphasis amplitude={:.2f} frequency={:.2f}", s.last.amplitude, s.last.frequency);
 }
 
-int64_t Haptics::PlayedCount() {
+int64_t HapticsStandIn::PlayedCount() {
     return State().count;
 }
-Haptics::Pattern Haptics::Last() {
+HapticsStandIn::Pattern HapticsStandIn::Last() {
     return State().last;
 }
-void Haptics::ResetRecord() {
+void HapticsStandIn::ResetRecord() {
     State() = {};
 }
