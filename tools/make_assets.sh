@@ -37,6 +37,8 @@ step tools/make_hand_assets.py python3 tools/make_hand_assets.py
 step tools/make_levels.py python3 tools/make_levels.py
 step tools/make_gimmick_levels.py python3 tools/make_gimmick_levels.py
 step tools/make_force_motion_levels.py python3 tools/make_force_motion_levels.py
+step tools/make_device_and_mover_levels.py python3 tools/make_device_and_mover_levels.py
+step tools/make_enemy_and_hazard_levels.py python3 tools/make_enemy_and_hazard_levels.py
 step tools/make_puzzle_and_weapon_levels.py python3 tools/make_puzzle_and_weapon_levels.py
 step tools/make_demo_level.py python3 tools/make_demo_level.py
 step tools/make_ui_images.py python3 tools/make_ui_images.py

@@ -332,9 +332,14 @@ def levels():
 GIMMICK_LEVELS = ["Level%02d" % i for i in range(17, 25)]
 # The levels of make_force_motion_levels.py, each built around one force, spawn or motion mechanism.
 FORCE_AND_MOTION_LEVELS = ["Level%02d" % i for i in range(25, 33)]
+# The levels of make_device_and_mover_levels.py, each built around small per-level devices and movers.
+DEVICE_AND_MOVER_LEVELS = ["Level%02d" % i for i in range(33, 45)]
+# The levels of make_enemy_and_hazard_levels.py: enemy behaviours, kill devices, reactions and force props.
+ENEMY_AND_HAZARD_LEVELS = ["Level%02d" % i for i in range(45, 57)]
 # The levels of make_puzzle_and_weapon_levels.py, each built around one level script of that group.
 PUZZLE_AND_WEAPON_LEVELS = ["Level%02d" % i for i in range(57, 69)]
-STANDARD = ["Level%02d" % i for i in range(1, 17)] + GIMMICK_LEVELS + FORCE_AND_MOTION_LEVELS + PUZZLE_AND_WEAPON_LEVELS
+STANDARD = (["Level%02d" % i for i in range(1, 17)] + GIMMICK_LEVELS + FORCE_AND_MOTION_LEVELS + DEVICE_AND_MOVER_LEVELS
+            + ENEMY_AND_HAZARD_LEVELS + PUZZLE_AND_WEAPON_LEVELS)
 # The alternative ramp: the time-limit level and the first tower come earlier.
 VARIANT = ["Level01", "Level02", "Level04", "Level03", "Level08", "Level05", "Level06", "Level09",
            "Level07", "Level11", "Level10", "Level12", "Level13", "Level15", "Level14", "Level16"]

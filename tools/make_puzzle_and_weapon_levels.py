@@ -29,7 +29,7 @@ MATERIALS = {
     "Bee": "#F5C542",
     "Hive": "#C98B2E",
     "Spiral": "#8E7CC3",
-    "Carousel": "#E06666",
+    "Rosy": "#E06666",
     "Planet": "#6FA8DC",
     "Steel": "#9AA5B1",
     "Paper": "#F4F1EA",
@@ -113,7 +113,7 @@ def orbit_garden_level():
                               "spiralRadius": 0.5, "angleOffset": 30, "xFactor": 0.04, "yFactor": 0.04,
                               "heightFactor": 0.22, "heightOffset": 0.1}],
               "children": steps}
-    horses = [visual("Horse%d" % i, [3.2, 0.5, 13], [0.35, 1.0, 0.35], "Carousel", primitive="Cylinder")
+    horses = [visual("Horse%d" % i, [3.2, 0.5, 13], [0.35, 1.0, 0.35], "Rosy", primitive="Cylinder")
               for i in range(4)]
     carousel = {"name": "Carousel", "components": [{"type": "CarouselMovement",
                                                      "objects": ["Carousel/Horse%d" % i for i in range(4)],
@@ -194,7 +194,7 @@ def grab_stage_level():
     # A dish rises, a balloon breathes, the train doors open; grabbing the guests drops a cage and
     # feeds the dinosaur its snack.
     dish = visual("Dish", [0, -3.9, 17], [2.5, 0.1, 2.5], "Steel", primitive="Cylinder", components=[{"type": "Dish"}])
-    balloon = visual("Balloon", [-3, 3.5, 14], [0.9, 1.1, 0.9], "Carousel", primitive="Sphere",
+    balloon = visual("Balloon", [-3, 3.5, 14], [0.9, 1.1, 0.9], "Rosy", primitive="Sphere",
                      components=[{"type": "Scale"}])
     train = {"name": "Train", "position": [3.4, 1.0, 15], "rotation": [0, 90, 0],
              "components": [{"type": "Train", "rightDoor": "Train/RightDoor", "leftDoor": "Train/LeftDoor"}],
@@ -356,14 +356,14 @@ def playroom_level():
               "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.4, 1.0, 1.2]},
                              {"type": "PlaceInBox"}],
               "children": [visual("Toy%d" % i, [0, 0, 0], [0.25, 0.25, 0.25], mat)
-                           for i, mat in enumerate(["Bee", "Carousel", "Planet", "Gate", "Cart"])]}
+                           for i, mat in enumerate(["Bee", "Rosy", "Planet", "Gate", "Cart"])]}
     hole = {"name": "Hole", "position": [1.6, 0.02, 11.2], "scale": [1.0, 0.05, 1.0],
             "components": [{"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
                            {"type": "MeshFilter", "primitive": "Cylinder"},
                            {"type": "MeshRenderer", "materials": ["Levels/Materials/MoleHole"]},
                            {"type": "GrowingHole"}]}
     merge = {"type": "MergeBall", "number": 2, "addScale": 0.3,
-             "mats": ["Levels/Materials/Bee", "Levels/Materials/Carousel", "Levels/Materials/Planet"]}
+             "mats": ["Levels/Materials/Bee", "Levels/Materials/Rosy", "Levels/Materials/Planet"]}
     respawner = {"name": "Respawner", "position": [0.8, 0, 17],
                  "components": [{"type": "RespawnBalls", "colorBalls": ["Prefabs/Props/Ball"],
                                  "ballPosition": [[0.8, 3.0, 17]], "gimic": "Respawner"}],
@@ -415,7 +415,7 @@ def launch_site_level():
                                "waypoints": ["Waypoints/W%d" % i for i in range(len(waypoints))],
                                "missileDuration": 2, "setLookAtDirection": [0, -1, 0], "dynamite": "Dynamite"}],
                "children": [visual("Body", [0, 0, 0], [0.3, 0.6, 0.3], "Steel", primitive="Capsule"),
-                            dict(visual("Jet", [0, 0.7, 0], [0.2, 0.3, 0.2], "Carousel", primitive="Sphere"),
+                            dict(visual("Jet", [0, 0.7, 0], [0.2, 0.3, 0.2], "Rosy", primitive="Sphere"),
                                  active=False)]}
     points = {"name": "Waypoints", "children": [{"name": "W%d" % i, "position": p} for i, p in enumerate(waypoints)]}
     barrel = with_components(gimmick("ExplosiveBarrel", "Dynamite", 3.2, 15),
@@ -432,7 +432,7 @@ def jigsaw_bridge_level():
     # The jigsaw's last piece slides home while the player waits; grabbing the mason drops the loose
     # bricks onto the bridge, each one taking the place of one of its own.
     pieces = [visual("Piece%d" % i, [-1.5 + (i % 2) * 1.0, 3.4 + (i // 2) * 1.0, 19], [0.95, 0.95, 0.1],
-                     ["Carousel", "Planet", "Bee"][i % 3]) for i in range(3)]
+                     ["Rosy", "Planet", "Bee"][i % 3]) for i in range(3)]
     jigsaw = {"name": "Jigsaw", "components": [{"type": "Puzzle", "player": "Player", "lastPiece": "Jigsaw/LastPiece",
                                                  "lastPieceTarget": "Jigsaw/LastSlot",
                                                  "onPuzzleComplete": [call("Jigsaw/Done", "SetActive", True)]}],

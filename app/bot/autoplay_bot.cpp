@@ -28,11 +28,17 @@ constexpr double kLaunchSeconds = 0.35;
 constexpr double kThrowSeconds = 0.5;
 }  // namespace
 
-AutoplayBot::AutoplayBot(World& world) : world_(world) { world.Subscribe(WorldPhase::AfterLateUpdate, this); }
+AutoplayBot::AutoplayBot(World& world) : world_(world) {
+    world.Subscribe(WorldPhase::AfterLateUpdate, this);
+}
 
-AutoplayBot::~AutoplayBot() { world_.Unsubscribe(this); }
+AutoplayBot::~AutoplayBot() {
+    world_.Unsubscribe(this);
+}
 
-void AutoplayBot::OnPhase(WorldPhase) { Step(); }
+void AutoplayBot::OnPhase(WorldPhase) {
+    Step();
+}
 
 void AutoplayBot::Push(int phase, Vec2 screen) const {
     // The pointer queue counts pixels from the top-left corner; the camera from the bottom-left.
@@ -60,17 +66,18 @@ bool AutoplayBot::FindTarget(Vec2& screen) const {
         const Node* body = enemy->_chest ? enemy->_chest.Get() : enemy->node();
         const Vec3 at = body->Position();
         const Vec3 s = camera->WorldToScreenPoint(at);
-        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight()) continue;
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight())
+            continue;
         // Seen when the first thing along the line of sight belongs to this enemy.
         RaycastHit hit;
         const Vec3 toward = at - eye;
         // Dead bodies (frozen in the air by a blue reaction, say) do not hide a target: the hand
         // takes them along or pushes them aside.
-        const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
+        const unsigned mask =
+            ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
         if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,
                              QueryTriggerInteraction::Ignore) &&
-            hit.node &&
-            hit.node->GetComponentInParent<Enemy>() != enemy)
+            hit.node && hit.node->GetComponentInParent<Enemy>() != enemy)
             continue;
         const float d = Math::Length(toward);
         if (d < best) {
@@ -130,7 +137,8 @@ void AutoplayBot::Step() {
                 holdFrames_ = kThrowFrames;
                 waitSeconds_ = kThrowSeconds;
             } else if (state == HandState::EmptyHanded) {
-                if (!FindTarget(point_)) point_ = {camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.45f};
+                if (!FindTarget(point_))
+                    point_ = {camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.45f};
                 holdFrames_ = kAimFrames;
                 waitSeconds_ = kLaunchSeconds;
             } else {

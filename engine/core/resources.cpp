@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -137,6 +138,29 @@ std::string Resources::FileFor(std::type_index type, std::string_view path) {
     }
     const LoaderEntry* loader = FindLoader(type);
     return loader ? ExistingFile(*loader, path) : std::string();
+}
+
+std::vector<std::string> Resources::PathsIn(std::type_index type, std::string_view folder) {
+    if (!IsSafePath(folder)) {
+        Log::Error("Resources: \"{}\" is not a resource path (relative, '/'-separated, no \"..\")", folder);
+        return {};
+    }
+    const LoaderEntry* loader = FindLoader(type);
+    if (!loader) return {};
+    std::set<std::string> paths;
+    for (const std::string& root : Roots()) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(root + "/" + std::string(folder), ec)) {
+            if (!entry.is_regular_file(ec)) continue;
+            const std::string file = entry.path().filename().string();
+            for (const auto& ext : loader->extensions)
+                if (file.size() > ext.size() && file.ends_with(ext)) {
+                    paths.insert(std::string(folder) + "/" + file.substr(0, file.size() - ext.size()));
+                    break;
+                }
+        }
+    }
+    return {paths.begin(), paths.end()};
 }
 
 int Resources::UnloadUnusedAssets() {

@@ -43,6 +43,13 @@ public:
     static std::string FileFor(std::string_view path) {
         return FileFor(std::type_index(typeid(T)), path);
     }
+    /// The resource paths of the type-T assets directly in `folder` (not below), over every root,
+    /// sorted and without repeats; empty for an unsafe folder path.
+    template <class T>
+    static std::vector<std::string> PathsIn(std::string_view folder) {
+        return PathsIn(std::type_index(typeid(T)), folder);
+    }
+    static std::vector<std::string> PathsIn(std::type_index type, std::string_view folder);
     /// Drops cached assets that nothing else holds. Returns how many were released.
     static int UnloadUnusedAssets();
     /// Forgets the whole cache (tests).

@@ -7,7 +7,9 @@
 #include "engine/physics/configurable_joint.h"
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/hinge_joint.h"
+#include "engine/physics/keypad.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/push_button.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -23,4 +25,11 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
     registry.Register<HingeJoint>("HingeJoint");
     registry.Register<CharacterJoint>("CharacterJoint");
     registry.Register<ConfigurableJoint>("ConfigurableJoint");
+    registry.Register<PushButton>("PushButton").Operation("Press", &PushButton::Press);
+    registry.Register<Keypad>("Keypad")
+        .Operation("PressDigit",
+                   [](Keypad& k, const EventArgument& a) {
+                       if (const int* digit = std::get_if<int>(&a)) k.PressDigit(*digit);
+                   })
+        .Operation("Clear", &Keypad::Clear);
 }

@@ -43,6 +43,22 @@ TEST_F(ResourcesTest, ExtraRootsAreSearchedAfterTheRootUntilTheRootIsSetAgain) {
     EXPECT_FALSE(Resources::Exists<Template>("Levels/TestOnly"));
 }
 
+TEST_F(ResourcesTest, PathsInListsOneFolderOfOneTypeOverEveryRoot) {
+    WriteAsset("Texts/B.txt", "b");
+    WriteAsset("Texts/A.txt", "a");
+    WriteAsset("Texts/Prefab.json", "{}");
+    WriteAsset("Texts/Deeper/C.txt", "c");
+    WriteAsset("extra/Texts/A.txt", "shadowed");
+    WriteAsset("extra/Texts/D.txt", "d");
+    Resources::AddRoot((root_ / "assets/extra").string());
+    EXPECT_EQ(Resources::PathsIn<TextAsset>("Texts"),
+              (std::vector<std::string>{"Texts/A", "Texts/B", "Texts/D"}));
+    EXPECT_TRUE(Resources::PathsIn<TextAsset>("Nowhere").empty());
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_TRUE(Resources::PathsIn<TextAsset>("../Texts").empty());
+    EXPECT_FALSE(errors_.empty()) << "an unsafe folder is reported";
+}
+
 TEST_F(ResourcesTest, UnloadUnusedAssetsReleasesWhatNothingHolds) {
     WriteAsset("Texts/A.txt", "a");
     WriteAsset("Texts/B.txt", "b");
