@@ -4,7 +4,7 @@ to Level68.json) and their materials (assets/Levels/Materials). The stage and th
 material helpers come from make_levels.py, which also lists these levels in the standard table.
 
 Level57 a table whose moles pop up at random holes, Level58 moles that rise out of the lawn and
-reappear elsewhere, Level59 moles sharing the holes of one manager, Level60 a garden of things that
+reappear elsewhere before a streaming crowd, Level59 moles sharing the holes of one manager, Level60 a garden of things that
 go round, Level61 a workshop of spinning machines, Level62 a street of movers, Level63 a stage of
 motions set off by grabbing its guests, Level64 a slot machine, a multiplier gate and a target board,
 Level65 a workshop of levers, buttons and things that break open, chained by scene events,
@@ -83,8 +83,12 @@ def rising_moles_level():
                              {"type": "WhackAMole", "popUpHeight": -BURIED, "popUpDuration": 3,
                               "moveRangeX": [-2.4, 2.4], "moveDelay": 0.8 + 0.4 * i})
              for i, (x, z) in enumerate([(-1.2, 8.5), (1.4, 11.5)])]
+    # Far behind them a crowd keeps streaming out sideways, never more than twenty at once.
+    crowd = {"name": "Crowd", "position": [0, 0, 27],
+             "components": [{"type": "EnemySpawner", "enemy": "Prefabs/Enemy", "enemyParent": "Enemies",
+                             "spawnInterval": 0.5, "spawnRadius": 1.4, "enemyCountLimit": 20}]}
     return stage("Level58", moles,
-                 scenery=[hole("Lane%d" % i, 0, z, 0) for i, z in enumerate([8.5, 11.5])])
+                 scenery=[hole("Lane%d" % i, 0, z, 0) for i, z in enumerate([8.5, 11.5])] + [crowd])
 
 
 def shared_holes_level():

@@ -17,6 +17,7 @@
 #include "game/levelscripts/puzzle_slots.h"
 #include "game/levelscripts/puzzle_teleport.h"
 #include "game/levelscripts/register_level_scripts.h"
+#include "game/levelscripts/spawner_enemy_spawner.h"
 
 void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Bees>("Bees");
@@ -90,4 +91,5 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
         .Operation("DisenabledBricks", &BrickBridge::DisenabledBricks);
     registry.Register<Puzzle>("Puzzle");
     registry.Register<Teleport>("Teleport").Operation("MoveInstant", &Teleport::MoveInstant);
+    registry.Register<EnemySpawner>("EnemySpawner");
 }

@@ -11,6 +11,7 @@
 #include "game/levelscripts/puzzle_events.h"
 #include "game/levelscripts/puzzle_multiply_gate.h"
 #include "game/levelscripts/puzzle_slots.h"
+#include "game/levelscripts/spawner_enemy_spawner.h"
 #include "tests/game/enemies/enemy_test_world.h"
 
 namespace {
@@ -118,6 +119,29 @@ TEST_F(Puzzles, TimerEndsOnceOrEveryPeriodWhenLooping) {
         world->Destroy(timer->node());
         Steps(1);
     }
+}
+
+TEST_F(Puzzles, EnemySpawnerNeverKeepsMoreThanItsLimit) {
+    AddGround();
+    StartLevel();
+    Node* spawnerNode = world->CreateNode("Spawner", level->node());
+    spawnerNode->SetPosition(Vec3(0, 0, 30));
+    spawnerNode->SetActive(false);
+    auto* spawner = spawnerNode->AddComponent<EnemySpawner>();
+    spawner->enemy.Load("Prefabs/Enemy");
+    spawner->enemyParent = enemies;
+    spawner->spawnInterval = 0.02f;
+    spawner->spawnRadius = 2;
+    spawnerNode->SetActive(true);
+    size_t most = 0;
+    for (int i = 0; i < 40; ++i) {
+        Steps(1);
+        most = std::max(most, spawner->SpawnedCount());
+        std::vector<Enemy*> alive;
+        spawnerNode->GetComponentsInChildren(alive, true);
+        ASSERT_LE(alive.size(), 20u);
+    }
+    EXPECT_EQ(most, 20u);
 }
 
 TEST_F(Puzzles, MultiplyGateSkipsItsCopiesRagdollPartsAndEntriesWithinTheInterval) {
