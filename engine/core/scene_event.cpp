@@ -26,7 +26,8 @@ void RunCall(const SceneEvent::Call& call, const EventPayload& payload) {
         if (!type || (!call.component.empty() && !registry.Is(*type, call.component))) continue;
         if (const ComponentType::Operation* op = registry.FindOperation(*type, call.method)) {
             OwnerScope scope(&component);
-            (*op)(component, call.argument, payload);
+            const bool raised = payload.value && std::holds_alternative<std::monostate>(call.argument);
+            (*op)(component, raised ? *payload.value : call.argument, payload);
             return;
         }
     }

@@ -22,6 +22,8 @@ using EventArgument = std::variant<std::monostate, bool, int, float, std::string
 struct EventPayload {
     const Collision* collision = nullptr;
     Collider* collider = nullptr;
+    /// A value of the raiser's (a speed that changed, say), taken by the calls wired without an argument.
+    const EventArgument* value = nullptr;
 };
 
 class SceneEvent {
@@ -40,6 +42,8 @@ public:
     /// As Invoke, handing `collider` to the operations that take a collider.
     void Invoke(Collider& collider) { Invoke(EventPayload{.collider = &collider}); }
     void Invoke(const EventPayload& payload);
+    /// As Invoke, handing `value` to the calls wired without an argument of their own.
+    void InvokeWith(const EventArgument& value) { Invoke(EventPayload{.value = &value}); }
     int AddListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
     void RemoveListener(int id) { listeners_.Remove(id); }
     void RemoveAllListeners() { listeners_.Clear(); }

@@ -25,6 +25,18 @@ TEST_F(SceneEventTest, InvokeCallsOperationsThenListeners) {
     EXPECT_TRUE(errors_.empty());
 }
 
+TEST_F(SceneEventTest, ARaisedValueGoesOnlyToCallsWiredWithoutAnArgument) {
+    World world;
+    Node* a = world.CreateNode("A");
+    auto* mover = a->AddComponent<Mover>();
+    SceneEvent event;
+    event.Calls().push_back({a, "Mover", "Add", {}});
+    event.Calls().push_back({a, "Mover", "Add", 100});
+    event.InvokeWith(7);
+    EXPECT_EQ(mover->count, 107);
+    EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(SceneEventTest, BadCallsAreLoggedAndTheRestStillRuns) {
     World world;
     Node* a = world.CreateNode("A");
