@@ -304,7 +304,10 @@ TEST_F(GlRender, MouseBecomesPointerEventsInPosedScreenPixels) {
     options.frames = 4;
     options.fixedFrameTime = 1.0 / 60.0;
     RunWindow(world, options, [&] {
-        for (const PointerEvent& e : PointerInput::FrameEvents()) seen.push_back(e);
+        // Other test windows on the shared display can move the real pointer over ours; only the
+        // pushed press and release are this test's.
+        for (const PointerEvent& e : PointerInput::FrameEvents())
+            if (e.phase != PointerPhase::Move) seen.push_back(e);
         SDL_Window* window = SDL_GL_GetCurrentWindow();
         SDL_GetWindowSize(window, &windowW, &windowH);
         SDL_Event e{};
