@@ -554,12 +554,16 @@ def show_level():
                                                                          {"type": "HeadFollower", "humanoidAnimator": "Enemies/Dancer",
                                                                           "headTarget": "Mask"}]}
     dancer = with_override(enemy("Dancer", 0, 14.0, animation="Cheer"), "Animator", {"humanoid": True})
-    performer = with_components(enemy("Performer", -2.0, 11.0, animation="Dance"),
+    # The performer's vanishing act: its body dissolves while its head glances around.
+    performer = with_override(enemy("Performer", -2.0, 11.0, animation="Dance"), "Enemy",
+                              {"bodyMaterial": material("Vanish"), "abTestMaterialChanger": None})
+    performer = with_components(with_override(performer, "SkinnedRenderer", {"materials": [material("Vanish")]}),
                                 {"type": "RandomAnimation", "animations": ["Dance", "Cheer", "Wave", "Idle"], "delay": 0.5})
+    vanish = {"name": "VanishingAct", "components": [{"type": "RatioShaderController", "enemy": "Enemies/Performer"}]}
     return stage("Level44", [performer,
                              enemy("Swinger", 2.2, 12.0, animation="Idle", turn=-15),
                              dancer],
-                 scenery=[curtain, sign, shaker, counter, jutsu, symbol, swing, director, mask], ui=score_ui)
+                 scenery=[curtain, sign, shaker, counter, jutsu, symbol, swing, director, mask, vanish], ui=score_ui)
 
 
 def levels():
@@ -574,6 +578,10 @@ def main():
         write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
               json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
                           "floats": {"_Smoothness": 0.2}}) + "\n")
+    write(os.path.join(ASSETS, "Levels", "Materials", "Vanish.mat.json"),
+          json.dumps({"name": "Vanish", "shader": "Dissolve",
+                      "colors": {"_BaseColor": "#F2C9A0", "_EdgeColor": [0.3, 0.9, 1.0, 1]},
+                      "floats": {"_Smoothness": 0.3, "_Ratio": 1}}) + "\n")
     for path, ring in RING_TEMPLATES.items():
         write(os.path.join(ASSETS, path + ".json"), json.dumps(ring, indent=1) + "\n")
     for name, level in levels().items():

@@ -24,6 +24,7 @@ Color DefaultColor(std::string_view property) {
 float DefaultFloat(std::string_view property) {
     if (property == "_Smoothness") return 0.5f;
     if (property == "_Cull") return 2.0f;
+    if (property == "_Ratio") return 1.0f;
     return 0.0f;
 }
 }  // namespace
@@ -118,11 +119,14 @@ const MaterialDrawParams& Material::DrawParams() const {
     drawParams_ = {.baseColor = GetColor("_BaseColor"),
                    .emission = GetColor("_EmissionColor"),
                    .smoothness = std::clamp(GetFloat("_Smoothness"), 0.0f, 1.0f),
-                   .lit = shader == "Lit",
+                   .lit = shader == "Lit" || shader == "Dissolve",
                    .transparent = GetFloat("_Surface") >= 0.5f,
                    .additive = GetFloat("_Blend") >= 0.5f,
                    .cull = cull < 0.5f ? 0 : (cull < 1.5f ? 1 : 2),
-                   .mainTexture = GetTexture("_MainTex").get()};
+                   .mainTexture = GetTexture("_MainTex").get(),
+                   .dissolve = shader == "Dissolve",
+                   .ratio = GetFloat("_Ratio"),
+                   .edgeColor = GetColor("_EdgeColor")};
     drawParamsShader_ = shader;
     drawParamsStale_ = false;
     return drawParams_;

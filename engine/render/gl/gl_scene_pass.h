@@ -1,7 +1,7 @@
 #pragma once
 // One camera's picture (internal to the GPU backend): opaque meshes gathered, sorted by material
 // state and drawn instanced, then the sky, then everything transparent (meshes, particles,
-// trails) back to front.
+// trails) back to front. Materials whose shader reads its own uniforms are drawn one by one.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -47,17 +47,30 @@ private:
         const Material* material;
     };
 
-    void SetCamera(World& world, const Material* sky, const GlShadowPass& shadows, bool shadowsOn);
-    void BindState(const GlBatchKey& key);
-    void DrawSky(const Material& sky, const Mat4& view, const Mat4& proj);
-    const Material* SkyFor(World& world, const Camera& camera) const;
-
-    GlProgram lit_, sky_;
-    struct {
+    struct LitUniforms {
         GLint viewProj, unlit, ambientSky, ambientGround, reflection, lightCount, lightDir, lightColor,
             cameraPos, cameraForward, shadowOn, softShadows, shadowMatrix, cascadeFar, normalBias, depthBias,
             cascadeCount, shadowStrength, shadowTexel;
-    } litU_{};
+    };
+    /// An opaque draw whose shader reads per-material uniforms: not batched.
+    struct Dissolving {
+        GlBatchKey key;
+        GlInstance instance;
+        const Material* material;
+    };
+
+    static LitUniforms LitUniformsOf(const GlProgram& program);
+    /// Sets the camera's uniforms on the program in use.
+    void SetCamera(const LitUniforms& u, World& world, const Material* sky, const GlShadowPass& shadows,
+                   bool shadowsOn);
+    void BindState(const LitUniforms& u, const GlBatchKey& key);
+    void UseDissolve(const Material& material);
+    void DrawSky(const Material& sky, const Mat4& view, const Mat4& proj);
+    const Material* SkyFor(World& world, const Camera& camera) const;
+
+    GlProgram lit_, dissolve_, sky_;
+    LitUniforms litU_{}, dissolveU_{};
+    GLint dissolveRatio_ = -1, dissolveEdge_ = -1;
     struct {
         GLint invViewProj, cameraPos, tint, skyColor, horizonColor, groundColor, hasTexture;
     } skyU_{};
@@ -70,4 +83,5 @@ private:
     Material defaultMaterial_{"Default"};
     Material defaultSky_{"Default-Skybox", "Sky"};
     std::vector<Transparent> transparent_;
+    std::vector<Dissolving> dissolving_;
 };

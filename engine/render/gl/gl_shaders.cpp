@@ -20,9 +20,11 @@ uniform mat4 u_viewProj;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_local;
 flat out vec4 v_color;
 flat out vec4 v_emissionSmoothness;
 void main() {
+    v_local = a_position;
     vec4 world = a_model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     // The cofactor matrix is the inverse transpose times the determinant; the normal is
@@ -42,11 +44,16 @@ const char* const kLitFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_local;
 flat in vec4 v_color;
 flat in vec4 v_emissionSmoothness;
 out vec4 o_color;
 
 uniform sampler2D u_mainTex;
+#ifdef DISSOLVE
+uniform float u_ratio;
+uniform vec3 u_edgeColor;
+#endif
 uniform int u_unlit;
 
 uniform vec3 u_ambientSky;
@@ -97,6 +104,12 @@ float Shadow(vec3 n) {
 void main() {
     vec4 base = v_color * texture(u_mainTex, v_uv);
     vec3 emission = v_emissionSmoothness.rgb;
+#ifdef DISSOLVE
+    // Blocks in mesh space, so the pattern sticks to the body as it moves.
+    float cut = fract(sin(dot(floor(v_local * 12.0), vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    if (cut >= u_ratio) discard;
+    emission += u_edgeColor * (1.0 - smoothstep(0.0, 0.08, u_ratio - cut));
+#endif
     float smoothness = v_emissionSmoothness.a;
     if (u_unlit == 1) {
         o_color = vec4(base.rgb + emission, base.a);
@@ -123,6 +136,8 @@ void main() {
     o_color = vec4(color, base.a);
 }
 )";
+
+const char* const kDissolveDefine = "#define DISSOLVE\n";
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
