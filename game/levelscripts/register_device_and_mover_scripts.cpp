@@ -13,6 +13,7 @@
 #include "game/levelscripts/device_physics_helpers.h"
 #include "game/levelscripts/device_ratio_shader.h"
 #include "game/levelscripts/device_scene_switches.h"
+#include "game/levelscripts/device_searchlight.h"
 #include "game/levelscripts/device_sequences.h"
 #include "game/levelscripts/device_spawners.h"
 #include "game/levelscripts/device_triggers.h"
@@ -44,6 +45,8 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<CannonHuman>("CannonHuman");
     registry.Register<RespawnOnHandTouch>("RespawnOnHandTouch");
     registry.Register<RatioShaderController>("RatioShaderController");
+    registry.Register<SearchLight>("SearchLight");
+    registry.Register<SearchLightVisualManager>("SearchLightVisualManager");
 
     registry.Register<GravityEnableEvent>("GravityEnableEvent")
         .Operation("SetGravityEnable", &GravityEnableEvent::SetGravityEnable);

@@ -21,6 +21,7 @@
 
 namespace {
 constexpr int kMaxLights = 4;
+constexpr int kMaxSpots = 4;
 
 Vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
@@ -43,16 +44,34 @@ GlScenePass::LitUniforms GlScenePass::LitUniformsOf(const GlProgram& p) {
 }
 
 bool GlScenePass::Init(std::string* error) {
-    const std::string dissolveFragment = std::string(GlShaders::kDissolveDefine) + GlShaders::kLitFragment;
     if (!lit_.Build("lit", GlShaders::kLitVertex, GlShaders::kLitFragment, error) ||
-        !dissolve_.Build("dissolve", GlShaders::kLitVertex, dissolveFragment.c_str(), error) ||
         !sky_.Build("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) || !billboards_.Init(error))
         return false;
     auto L = [](const GlProgram& p, const char* n) { return p.Location(n); };
     litU_ = LitUniformsOf(lit_);
-    dissolveU_ = LitUniformsOf(dissolve_);
-    dissolveRatio_ = L(dissolve_, "u_ratio");
-    dissolveEdge_ = L(dissolve_, "u_edgeColor");
+    const char* const variantNames[3] = {"dissolve", "spot-lit", "spot-lit dissolve"};
+    for (int i = 0; i < 3; ++i) {
+        const int features = i + 1;
+        const std::string fragment = std::string(features & 1 ? GlShaders::kDissolveDefine : "") +
+                                     (features & 2 ? GlShaders::kSpotLightsDefine : "") +
+                                     GlShaders::kLitFragment;
+        LitVariant& v = variants_[i];
+        if (!v.program.Build(variantNames[i], GlShaders::kLitVertex, fragment.c_str(), error)) return false;
+        const GlProgram& p = v.program;
+        v.u = LitUniformsOf(p);
+        v.ratio = L(p, "u_ratio");
+        v.edgeColor = L(p, "u_edgeColor");
+        v.spotCount = L(p, "u_spotCount");
+        v.spotPositions = L(p, "u_spotPositions");
+        v.spotDirections = L(p, "u_spotDirections");
+        v.spotConeCoses = L(p, "u_spotConeCoses");
+        v.spotPenumbraCoses = L(p, "u_spotPenumbraCoses");
+        v.spotColors = L(p, "u_spotColors");
+        v.spotIntensities = L(p, "u_spotIntensities");
+        p.Use();
+        glUniform1i(L(p, "u_mainTex"), 0);
+        glUniform1i(L(p, "u_shadowMap"), 1);
+    }
     skyU_ = {L(sky_, "u_invViewProj"), L(sky_, "u_cameraPos"),    L(sky_, "u_tint"),
              L(sky_, "u_skyColor"),    L(sky_, "u_horizonColor"), L(sky_, "u_groundColor"),
              L(sky_, "u_hasTexture")};
@@ -60,9 +79,6 @@ bool GlScenePass::Init(std::string* error) {
     lit_.Use();
     glUniform1i(L(lit_, "u_mainTex"), 0);
     glUniform1i(L(lit_, "u_shadowMap"), 1);
-    dissolve_.Use();
-    glUniform1i(L(dissolve_, "u_mainTex"), 0);
-    glUniform1i(L(dissolve_, "u_shadowMap"), 1);
     sky_.Use();
     glUniform1i(L(sky_, "u_mainTex"), 0);
     glUseProgram(0);
@@ -74,7 +90,7 @@ bool GlScenePass::Init(std::string* error) {
 
 void GlScenePass::Release() {
     lit_.Destroy();
-    dissolve_.Destroy();
+    for (LitVariant& v : variants_) v.program.Destroy();
     sky_.Destroy();
     billboards_.Release();
     instances_.Destroy();
@@ -90,11 +106,38 @@ const Material* GlScenePass::SkyFor(World& world, const Camera& cam) const {
     return settings.skybox ? settings.skybox.get() : &defaultSky_;
 }
 
-void GlScenePass::UseDissolve(const Material& m) {
+const GlScenePass::LitUniforms& GlScenePass::UseVariant(const Material& m) {
     const MaterialDrawParams& p = m.DrawParams();
-    dissolve_.Use();
-    glUniform1f(dissolveRatio_, p.ratio);
-    glUniform3f(dissolveEdge_, p.edgeColor.r, p.edgeColor.g, p.edgeColor.b);
+    const LitVariant& v = variants_[(p.dissolve ? 1 : 0) + (p.spotLit ? 2 : 0) - 1];
+    v.program.Use();
+    if (p.dissolve) {
+        glUniform1f(v.ratio, p.ratio);
+        glUniform3f(v.edgeColor, p.edgeColor.r, p.edgeColor.g, p.edgeColor.b);
+    }
+    if (p.spotLit) {
+        // Missing or short arrays read as no light from that spot.
+        auto vectors = [&m](const char* name, GLint location, int count) {
+            Vec4 values[kMaxSpots] = {};
+            if (const std::vector<Vec4>* a = m.GetVectorArray(name))
+                std::copy_n(a->begin(), std::min<size_t>(a->size(), size_t(count)), values);
+            glUniform4fv(location, kMaxSpots, glm::value_ptr(values[0]));
+        };
+        auto floats = [&m](const char* name, GLint location, int count) {
+            float values[kMaxSpots] = {};
+            if (const std::vector<float>* a = m.GetFloatArray(name))
+                std::copy_n(a->begin(), std::min<size_t>(a->size(), size_t(count)), values);
+            glUniform1fv(location, kMaxSpots, values);
+        };
+        const int count = int(std::min<size_t>(m.GetVectorArray("_SpotLightPositions")->size(), kMaxSpots));
+        glUniform1i(v.spotCount, count);
+        vectors("_SpotLightPositions", v.spotPositions, count);
+        vectors("_SpotLightDirections", v.spotDirections, count);
+        floats("_SpotLightConeCoses", v.spotConeCoses, count);
+        floats("_SpotLightPenumbraCoses", v.spotPenumbraCoses, count);
+        vectors("_SpotLightColors", v.spotColors, count);
+        floats("_SpotLightIntensities", v.spotIntensities, count);
+    }
+    return v.u;
 }
 
 void GlScenePass::BindState(const LitUniforms& u, const GlBatchKey& key) {
@@ -149,11 +192,13 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
     const GlFrustum frustum(view_.viewProj);
     const RenderScene& renderScene = RenderScene::Of(world);
     transparent_.clear();
-    dissolving_.clear();
+    perMaterial_.clear();
     instances_.Clear();
     const Material* ambientSky = skyMaterial ? skyMaterial : SkyFor(world, cam);
-    dissolve_.Use();
-    SetCamera(dissolveU_, world, ambientSky, shadows, shadowsOn);
+    for (const LitVariant& v : variants_) {
+        v.program.Use();
+        SetCamera(v.u, world, ambientSky, shadows, shadowsOn);
+    }
     lit_.Use();
     SetCamera(litU_, world, ambientSky, shadows, shadowsOn);
     glActiveTexture(GL_TEXTURE1);
@@ -183,17 +228,16 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
                 if (p.transparent)
                     transparent_.push_back({depthOf(Vec3(part.localToWorld[3])), Transparent::Submesh, r, key,
                                             InstanceOf(p, part.localToWorld), m});
-                else if (p.dissolve)
-                    dissolving_.push_back({key, InstanceOf(p, part.localToWorld), m});
+                else if (p.dissolve || p.spotLit)
+                    perMaterial_.push_back({key, InstanceOf(p, part.localToWorld), m});
                 else
                     instances_.Add(key, InstanceOf(p, part.localToWorld));
             }
         }
     }
     counts.drawCalls += instances_.Flush([this](const GlBatchKey& key) { BindState(litU_, key); });
-    for (const Dissolving& d : dissolving_) {
-        UseDissolve(*d.material);
-        BindState(dissolveU_, d.key);
+    for (const PerMaterial& d : perMaterial_) {
+        BindState(UseVariant(*d.material), d.key);
         instances_.DrawOne(d.key, d.instance);
         ++counts.drawCalls;
     }
@@ -219,12 +263,13 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
     for (const Transparent& item : transparent_) {
         switch (item.kind) {
             case Transparent::Submesh:
-                if (item.material->DrawParams().dissolve)
-                    UseDissolve(*item.material);
-                else
-                    lit_.Use();
                 GlSetBlend(item.material);
-                BindState(item.material->DrawParams().dissolve ? dissolveU_ : litU_, item.key);
+                if (item.material->DrawParams().dissolve || item.material->DrawParams().spotLit) {
+                    BindState(UseVariant(*item.material), item.key);
+                } else {
+                    lit_.Use();
+                    BindState(litU_, item.key);
+                }
                 instances_.DrawOne(item.key, item.instance);
                 ++counts.drawCalls;
                 break;

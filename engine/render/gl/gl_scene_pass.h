@@ -52,8 +52,15 @@ private:
             cameraPos, cameraForward, shadowOn, softShadows, shadowMatrix, cascadeFar, normalBias, depthBias,
             cascadeCount, shadowStrength, shadowTexel;
     };
+    /// The lit shader compiled with per-material features: 1 dissolve, 2 spot lights.
+    struct LitVariant {
+        GlProgram program;
+        LitUniforms u{};
+        GLint ratio = -1, edgeColor = -1, spotCount = -1, spotPositions = -1, spotDirections = -1,
+              spotConeCoses = -1, spotPenumbraCoses = -1, spotColors = -1, spotIntensities = -1;
+    };
     /// An opaque draw whose shader reads per-material uniforms: not batched.
-    struct Dissolving {
+    struct PerMaterial {
         GlBatchKey key;
         GlInstance instance;
         const Material* material;
@@ -64,13 +71,14 @@ private:
     void SetCamera(const LitUniforms& u, World& world, const Material* sky, const GlShadowPass& shadows,
                    bool shadowsOn);
     void BindState(const LitUniforms& u, const GlBatchKey& key);
-    void UseDissolve(const Material& material);
+    /// Uses the variant `material` needs and sets its uniforms; the variant's uniforms.
+    const LitUniforms& UseVariant(const Material& material);
     void DrawSky(const Material& sky, const Mat4& view, const Mat4& proj);
     const Material* SkyFor(World& world, const Camera& camera) const;
 
-    GlProgram lit_, dissolve_, sky_;
-    LitUniforms litU_{}, dissolveU_{};
-    GLint dissolveRatio_ = -1, dissolveEdge_ = -1;
+    GlProgram lit_, sky_;
+    LitUniforms litU_{};
+    LitVariant variants_[3];
     struct {
         GLint invViewProj, cameraPos, tint, skyColor, horizonColor, groundColor, hasTexture;
     } skyU_{};
@@ -83,5 +91,5 @@ private:
     Material defaultMaterial_{"Default"};
     Material defaultSky_{"Default-Skybox", "Sky"};
     std::vector<Transparent> transparent_;
-    std::vector<Dissolving> dissolving_;
+    std::vector<PerMaterial> perMaterial_;
 };

@@ -54,6 +54,15 @@ uniform sampler2D u_mainTex;
 uniform float u_ratio;
 uniform vec3 u_edgeColor;
 #endif
+#ifdef SPOTLIGHTS
+uniform int u_spotCount;
+uniform vec4 u_spotPositions[4];
+uniform vec4 u_spotDirections[4];
+uniform float u_spotConeCoses[4];
+uniform float u_spotPenumbraCoses[4];
+uniform vec4 u_spotColors[4];
+uniform float u_spotIntensities[4];
+#endif
 uniform int u_unlit;
 
 uniform vec3 u_ambientSky;
@@ -130,6 +139,16 @@ void main() {
         vec3 h = normalize(l + v);
         specular += u_lightColor[i] * pow(max(dot(n, h), 0.0), shininess) * shadow * step(0.0, ndl);
     }
+#ifdef SPOTLIGHTS
+    // Full light inside the penumbra cone, fading to none at the outer cone.
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_spotCount) break;
+        vec3 toSurface = normalize(v_worldPos - u_spotPositions[i].xyz);
+        float inCone = smoothstep(u_spotConeCoses[i], max(u_spotPenumbraCoses[i], u_spotConeCoses[i] + 1e-4),
+                                  dot(toSurface, normalize(u_spotDirections[i].xyz)));
+        diffuse += u_spotColors[i].rgb * u_spotIntensities[i] * inCone * max(dot(n, -toSurface), 0.0);
+    }
+#endif
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
     vec3 color = base.rgb * (ambient + diffuse) + specular * (0.3 * smoothness) +
                  u_reflection * (fresnel * smoothness * 0.3) + emission;
@@ -138,6 +157,7 @@ void main() {
 )";
 
 const char* const kDissolveDefine = "#define DISSOLVE\n";
+const char* const kSpotLightsDefine = "#define SPOTLIGHTS\n";
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;

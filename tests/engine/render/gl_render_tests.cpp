@@ -326,6 +326,32 @@ TEST_F(GlRender, DissolvingMaterialsLoseMoreOfTheirSurfaceAsTheRatioFalls) {
     EXPECT_LT(drawn[2], 0.02f) << "below 0 nothing is left";
 }
 
+TEST_F(GlRender, SpotArraysLightOnlyInsideTheirCone) {
+    PoseDefaultScreen();
+    World world;
+    Camera* cam = AddBlackCamera(world);
+    Node* node = world.CreateNode("Wall");
+    node->SetLocalScale(Vec3(4));
+    node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+    auto m = std::make_shared<Material>("Wall", "Lit");
+    m->SetFloat("_Cull", 0);
+    m->SetFloat("_Smoothness", 0);
+    // A red spot from in front of the wall, straight at its centre, about 0.8 wide there.
+    m->SetVectorArray("_SpotLightPositions", {Vec4(0, 0, -3, 1)});
+    m->SetVectorArray("_SpotLightDirections", {Vec4(0, 0, 1, 0)});
+    m->SetFloatArray("_SpotLightConeCoses", {0.985f});
+    m->SetFloatArray("_SpotLightPenumbraCoses", {0.995f});
+    m->SetVectorArray("_SpotLightColors", {Vec4(1, 0, 0, 1)});
+    m->SetFloatArray("_SpotLightIntensities", {2.0f});
+    node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    const Picture pic = Run(world, 2, (output / "spot_arrays.png").string());
+    ASSERT_GT(pic.width, 0);
+    const Rgb centre = pic.At(Pixel(*cam, {0, 0, 0}));
+    const Rgb outside = pic.At(Pixel(*cam, {1.5f, 1.2f, 0}));
+    EXPECT_GT(centre.r, outside.r + 0.3f) << "the spot's own colour inside its cone";
+    EXPECT_GT(centre.r, centre.g + 0.3f);
+}
+
 TEST_F(GlRender, MouseBecomesPointerEventsInPosedScreenPixels) {
     // A phone screen shown in a window of its aspect: the window's middle is the phone's middle.
     Display::Pose(1080, 2340, 400);
