@@ -6,7 +6,8 @@
 //    both do the same work and only the layer's overhead differs (copy_ratio <= 1.10);
 //  - the floor: the same enemies and props as plain dynamic Bullet ragdolls and boxes without grab
 //    points or game, left to fall and sleep (floor_ratio_N <= 1.5).
-// Also counts heap allocations per frame (operator new and Bullet's allocator).
+// Also counts heap allocations per frame (operator new and Bullet's allocator), over all frames and
+// over the quiet ones: no kill, no launch or throw by the bot, no body added or removed.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -649,6 +650,7 @@ void BM_BusyLevel(benchmark::State& state) {
         PhysicsFloor floor(physics);
         std::vector<double> gameMs(kFrames);
         std::vector<uint64_t> allocs(kFrames);
+        std::vector<char> quiet(kFrames);
         double copyMs = 0, floorMs = 0;
         int steps = 0;
         TickTimer gameTicks, copyTicks, floorTicks;
@@ -663,11 +665,16 @@ void BM_BusyLevel(benchmark::State& state) {
         for (int f = 0; f < kFrames; ++f) {
             const double fixedBefore = Time::FixedTime();
             const double untimedBefore = gameTicks.untimedMs;
+            const int killsAtStart = Main::user ? Main::user->killCount : 0;
+            const int pressesAtStart = game.bot->Presses();
+            const size_t bodiesAtStart = physics.bodies.size();
             const uint64_t a0 = Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             game.world->Frame(kFrameTime);
             const auto t1 = std::chrono::steady_clock::now();
             allocs[f] = Allocations() - a0;
+            quiet[f] = (Main::user ? Main::user->killCount : 0) == killsAtStart &&
+                       game.bot->Presses() == pressesAtStart && physics.bodies.size() == bodiesAtStart;
             gameMs[f] = Ms(t0, t1) - (gameTicks.untimedMs - untimedBefore);
             const int frameSteps =
                 static_cast<int>(std::lround((Time::FixedTime() - fixedBefore) / kFixedDt));
@@ -691,11 +698,16 @@ void BM_BusyLevel(benchmark::State& state) {
 
         double gameTotal = 0;
         uint64_t allocTotal = 0;
-        int framesWithAllocs = 0;
+        int framesWithAllocs = 0, quietFrames = 0, quietFramesWithAllocs = 0;
+        uint64_t quietAllocs = 0;
         for (int f = 0; f < kFrames; ++f) {
             gameTotal += gameMs[f];
             allocTotal += allocs[f];
             framesWithAllocs += allocs[f] > 0;
+            if (!quiet[f]) continue;
+            ++quietFrames;
+            quietAllocs += allocs[f];
+            quietFramesWithAllocs += allocs[f] > 0;
         }
         const double perStep = 1.0 / std::max(1, steps);
         const std::string floorRatio = "floor_ratio_" + std::to_string(enemies);
@@ -716,15 +728,19 @@ void BM_BusyLevel(benchmark::State& state) {
         state.counters["floor_awake"] = static_cast<double>(floorTicks.awake) * perStep;
         state.counters["allocs_per_frame"] = static_cast<double>(allocTotal) / kFrames;
         state.counters["frames_with_allocs"] = framesWithAllocs;
+        state.counters["quiet_frames"] = quietFrames;
+        state.counters["quiet_allocs"] = static_cast<double>(quietAllocs);
+        state.counters["quiet_frames_with_allocs"] = quietFramesWithAllocs;
         state.counters["steps"] = steps;
         state.counters["bodies"] = static_cast<double>(physics.bodies.size());
         state.counters["joints"] = physics.dynamics.getNumConstraints();
         state.counters["copy_joints_skipped"] = copy.jointsSkipped;
         state.counters["kills"] = kills;
         state.counters["presses"] = presses;
-        std::printf("%s=%.3f\ncopy_ratio_%d=%.3f\nallocs_per_frame_%d=%.4f\n", floorRatio.c_str(),
-                    floorMs > 0 ? gameTotal / floorMs : 0, enemies, copyMs > 0 ? gameTotal / copyMs : 0,
-                    enemies, static_cast<double>(allocTotal) / kFrames);
+        std::printf("%s=%.3f\ncopy_ratio_%d=%.3f\nallocs_per_frame_%d=%.4f\nquiet_allocs_%d=%llu\n",
+                    floorRatio.c_str(), floorMs > 0 ? gameTotal / floorMs : 0, enemies,
+                    copyMs > 0 ? gameTotal / copyMs : 0, enemies, static_cast<double>(allocTotal) / kFrames,
+                    enemies, static_cast<unsigned long long>(quietAllocs));
         if (!stillPlaying) state.SkipWithError("the busy level ended before the last measured frame");
     }
 }

@@ -39,6 +39,9 @@ step tools/make_gimmick_levels.py python3 tools/make_gimmick_levels.py
 step tools/make_force_motion_levels.py python3 tools/make_force_motion_levels.py
 step tools/make_device_and_mover_levels.py python3 tools/make_device_and_mover_levels.py
 step tools/make_enemy_and_hazard_levels.py python3 tools/make_enemy_and_hazard_levels.py
+step tools/make_vehicle_and_cup_levels.py python3 tools/make_vehicle_and_cup_levels.py
+# The tables list only levels whose file exists, so they are written once every level is.
+step tools/make_levels.py python3 tools/make_levels.py --tables
 step tools/make_demo_level.py python3 tools/make_demo_level.py
 step tools/make_ui_images.py python3 tools/make_ui_images.py
 step tools/make_main_ui.py python3 tools/make_main_ui.py

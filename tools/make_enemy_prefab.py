@@ -17,17 +17,18 @@ FREEZE_ALL = 126
 FREEZE_ROTATION = 112
 PART_MASS = 3.0
 
-# The colour pairs of the colour lottery: (name, body colour, flash colour).
-STANDARD = ("Enemy", "#F2C14E", "#FFF6DA")
+# The colour pairs of the colour lottery: (name, body colour, flash colour). The flash is the body
+# colour halfway to white, so a caught enemy carried past the camera still reads as its colour.
+STANDARD = ("Enemy", "#F2C14E", "#F9DE9C")
 COLOURS = [
-    ("Enemy_Red", "#E8453C", "#FFD0CC"),
-    ("Enemy_Pink", "#F57FC0", "#FFE0F1"),
-    ("Enemy_Blue", "#3D8BEA", "#D4E7FF"),
-    ("Enemy_Black", "#2E2E38", "#9A9AAA"),
-    ("Enemy_Green", "#4CC45A", "#D6F7DA"),
-    ("Enemy_Purple", "#9456E0", "#E8D8FF"),
+    ("Enemy_Red", "#E8453C", "#F59A94"),
+    ("Enemy_Pink", "#F57FC0", "#FAB8DC"),
+    ("Enemy_Blue", "#3D8BEA", "#93C0F4"),
+    ("Enemy_Black", "#2E2E38", "#7A7A88"),
+    ("Enemy_Green", "#4CC45A", "#9DE0A5"),
+    ("Enemy_Purple", "#9456E0", "#C7A5F0"),
     # The eighth colour of the lots-of-colours draw: a look without a reaction.
-    ("Enemy_Orange", "#F28A2E", "#FFE3C8"),
+    ("Enemy_Orange", "#F28A2E", "#F8C08D"),
 ]
 REACTIONS = ["Red", "Pink", "Blue", "Black", "Green", "Purple"]
 # Extra wait of the level-complete presentation per colour (the black hole ends the level itself).

@@ -7,13 +7,15 @@ rig at the near end of a long ground, a sun, the player rig with its aim marker.
 rule, its "Enemies" container and whatever else is its own, and may override the stage's fields;
 levels differ in their enemies (pose, animation, height), platforms, benches and props, and take
 turns through a few themes (sky, floor, light; the stage wears the first, the others are overrides),
-each floor checked to stand apart from every enemy colour. The order of the standard table is a gentle
-difficulty ramp: one standing enemy first, then more enemies, heights, seated and posed enemies.
-Run from anywhere: python3 tools/make_levels.py
+each floor checked to stand apart from every enemy colour. The order of the standard table (RAMP) is
+a gentle difficulty ramp over the levels of every generator.
+Run from anywhere: python3 tools/make_levels.py (add --tables to write only the tables, once every
+other generator has written its levels).
 """
 import json
 import math
 import os
+import sys
 
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 FACING_CAMERA = [0, 180, 0]
@@ -328,16 +330,28 @@ def levels():
     return L
 
 
-# The levels of make_gimmick_levels.py, each built around one contact, destruction or reaction mechanism.
-GIMMICK_LEVELS = ["Level%02d" % i for i in range(17, 25)]
-# The levels of make_force_motion_levels.py, each built around one force, spawn or motion mechanism.
-FORCE_AND_MOTION_LEVELS = ["Level%02d" % i for i in range(25, 33)]
-# The levels of make_device_and_mover_levels.py, each built around small per-level devices and movers.
-DEVICE_AND_MOVER_LEVELS = ["Level%02d" % i for i in range(33, 45)]
-# The levels of make_enemy_and_hazard_levels.py: enemy behaviours, kill devices, reactions and force props.
-ENEMY_AND_HAZARD_LEVELS = ["Level%02d" % i for i in range(45, 57)]
-STANDARD = (["Level%02d" % i for i in range(1, 17)] + GIMMICK_LEVELS + FORCE_AND_MOTION_LEVELS + DEVICE_AND_MOVER_LEVELS
-            + ENEMY_AND_HAZARD_LEVELS)
+# The order of the standard table, across every level generator: the basics first, each new
+# mechanism alone between two of them, then the families take turns, and the mixed levels last.
+# Names whose file does not exist (yet) are left out, so the order holds as generators land.
+# Ranges: 01-16 the basics (this file), 17-24 contact, destruction and reaction gimmicks, 25-32
+# forces, spawners and movers, 33-44 devices and movers, 45-56 enemy behaviours and hazards,
+# 57-68 puzzles and weapons, 69-80 vehicles, the suction cup and the crystals (79, 80 mixed).
+RAMP = [
+    1, 2, 3, 4, 5, 6, 17, 7, 18, 8, 25, 9, 69, 10, 23, 11, 70, 12, 19, 13, 26, 14, 73, 15, 20, 16,
+    21, 27, 71, 33, 45, 57, 22, 28, 72, 34, 46, 58, 24, 29, 74, 35, 47, 59, 30, 75, 36, 48, 60,
+    31, 76, 37, 49, 61, 32, 77, 38, 50, 62, 78, 39, 51, 63, 40, 52, 64, 41, 53, 65, 42, 54, 66,
+    43, 55, 67, 44, 56, 68, 79, 80,
+]
+
+
+def level_exists(name):
+    return os.path.exists(os.path.join(ASSETS, "Levels", name + ".json"))
+
+
+def standard_table():
+    return [name for name in ("Level%02d" % n for n in RAMP) if level_exists(name)]
+
+
 # The alternative ramp: the time-limit level and the first tower come earlier.
 VARIANT = ["Level01", "Level02", "Level04", "Level03", "Level08", "Level05", "Level06", "Level09",
            "Level07", "Level11", "Level10", "Level12", "Level13", "Level15", "Level14", "Level16"]
@@ -349,7 +363,18 @@ def write(path, text):
         f.write(text)
 
 
+def write_tables():
+    standard = standard_table()
+    write(os.path.join(ASSETS, "LevelTables", "Standard.txt"), "\n".join(standard) + "\n")
+    write(os.path.join(ASSETS, "LevelTables", "Variant.txt"), "\n".join(VARIANT) + "\n")
+    write(os.path.join(ASSETS, "LevelSelect", "LevelSelectParameterTable.levelselect.json"),
+          json.dumps({"levels": ["Levels/" + name for name in standard]}, indent=1) + "\n")
+
+
 def main():
+    if sys.argv[1:] == ["--tables"]:
+        write_tables()
+        return
     check_themes()
     write(os.path.join(ASSETS, STAGE + ".json"), json.dumps(stage_template(), indent=1, ensure_ascii=False) + "\n")
     materials = dict(MATERIALS)
@@ -366,10 +391,7 @@ def main():
                           "floats": {"_Smoothness": 0.15}}) + "\n")
     for name, level in levels().items():
         write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
-    write(os.path.join(ASSETS, "LevelTables", "Standard.txt"), "\n".join(STANDARD) + "\n")
-    write(os.path.join(ASSETS, "LevelTables", "Variant.txt"), "\n".join(VARIANT) + "\n")
-    write(os.path.join(ASSETS, "LevelSelect", "LevelSelectParameterTable.levelselect.json"),
-          json.dumps({"levels": ["Levels/" + name for name in STANDARD]}, indent=1) + "\n")
+    write_tables()
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/springy_bone.h"
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -35,6 +36,7 @@ void RegisterAnimComponents(ComponentRegistry& registry) {
         .Operation("ResetTrigger", [](Animator& a, const std::string& name) { a.ResetTrigger(name); })
         .Operation("Play", [](Animator& a, const std::string& name) { a.Play(name, -1, 0.0f); })
         .Operation("Rebind", &Animator::Rebind);
+    registry.Register<SpringyBone>("SpringyBone");
 }
 
 void RegisterAnimAssetLoaders() {

@@ -3,6 +3,7 @@
 // (each registers itself while enabled and active), and the screen-space overlays (UI draw lists)
 // drawn over the 3D scene. The GPU backend reads it every frame; headless nothing does.
 #include <algorithm>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -32,12 +33,16 @@ public:
     struct Overlay {
         const UiDrawList* list;
         int order;
+        std::function<void()> refresh;  ///< fills `list`; may be empty
     };
     /// Draws `list` over the 3D scene every frame until removed; lower `order` first. The list is
-    /// read during the Render phase, so fill it before (a Render subscriber with order < 0 or earlier).
-    void AddOverlay(const UiDrawList* list, int order = 0);
+    /// read during the Render phase: fill it before (a Render subscriber with order < 0 or earlier),
+    /// or give `refresh`, which the backend calls just before it draws (headless nobody does).
+    void AddOverlay(const UiDrawList* list, int order = 0, std::function<void()> refresh = {});
     void RemoveOverlay(const UiDrawList* list);
     std::span<const Overlay> Overlays() const { return overlays_; }
+    /// Lets every overlay fill its list; the backend calls it before drawing them.
+    void RefreshOverlays() const;
 
     // Called by the components from OnEnable / OnDisable.
     void Add(Camera* c) { cameras_.push_back(c); }

@@ -42,6 +42,17 @@ const Texture* Text::MainTexture() const {
 }
 
 void Text::PopulateMesh(UiMesh& mesh, const Rect& rect) {
+    EnsureLayout(rect);
+    for (const GlyphQuad& q : generator_.Quads())
+        mesh.AddQuad(q.min, q.max, q.uvTopLeft, q.uvBottomRight, color);
+}
+
+const TextGenerator& Text::Generator() const {
+    EnsureLayout(Frame().rect);
+    return generator_;
+}
+
+void Text::EnsureLayout(const Rect& rect) const {
     TextGenerationSettings settings{
         .font = ActiveFont(),
         .fontSize = fontSize,
@@ -62,8 +73,6 @@ void Text::PopulateMesh(UiMesh& mesh, const Rect& rect) {
         laidOut_ = {text, settings, rect, atlasChanges};
         hasLayout_ = true;
     }
-    for (const GlyphQuad& q : generator_.Quads())
-        mesh.AddQuad(q.min, q.max, q.uvTopLeft, q.uvBottomRight, color);
 }
 
 bool Text::LayoutIsCurrent(const TextGenerationSettings& s, const Rect& rect) const {

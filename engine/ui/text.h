@@ -33,8 +33,9 @@ public:
 
     /// `font`, or the default font when none is set.
     Font* ActiveFont() const;
-    /// The last layout (glyph quads and lines, relative to the pivot).
-    const TextGenerator& Generator() const { return generator_; }
+    /// The layout in the text's current rect (glyph quads and lines, relative to the pivot), laid
+    /// out now when it is not current: headless nothing draws, so only readers lay texts out.
+    const TextGenerator& Generator() const;
 
 private:
     struct LayoutInputs {
@@ -44,10 +45,12 @@ private:
         uint64_t atlasChanges = 0;
     };
     bool LayoutIsCurrent(const TextGenerationSettings& settings, const Rect& rect) const;
+    void EnsureLayout(const Rect& rect) const;
 
-    TextGenerator generator_;
-    LayoutInputs laidOut_;
-    bool hasLayout_ = false;
+    // A cache of the layout, filled by whoever reads it first.
+    mutable TextGenerator generator_;
+    mutable LayoutInputs laidOut_;
+    mutable bool hasLayout_ = false;
     mutable std::shared_ptr<Font> defaultFont_;
     mutable bool defaultFontTried_ = false;
 };

@@ -29,7 +29,7 @@ void Remove(std::vector<T*>& list, T* item) {
 UiSystem::UiSystem(World& world) : world_(world) {
     world_.Subscribe(WorldPhase::Input, this, kInputOrder);
     world_.Subscribe(WorldPhase::Render, this, kRenderOrder);
-    RenderScene::Of(world_).AddOverlay(&drawList_);
+    RenderScene::Of(world_).AddOverlay(&drawList_, 0, [this] { DrawList(); });
 }
 
 // The overlay is not removed: systems only die with their world, when nothing draws any more (and
@@ -44,8 +44,20 @@ void UiSystem::OnPhase(WorldPhase phase) {
         if (EventSystem* eventSystem = CurrentEventSystem()) eventSystem->Tick();
     } else if (phase == WorldPhase::Render) {
         for (size_t i = 0; i < selectables_.size(); ++i) selectables_[i]->RefreshState();
+        const float unscaled = Time::UnscaledDeltaTime(), scaled = Time::DeltaTime();
+        for (Canvas* canvas : rootCanvases_)
+            for (const Ref<Graphic>& ref : canvas->graphics_)
+                if (Graphic* g = ref.Get()) g->AdvanceTint(unscaled, scaled);
+        drawListStale_ = true;
+    }
+}
+
+const UiDrawList& UiSystem::DrawList() {
+    if (drawListStale_) {
+        drawListStale_ = false;
         BuildDrawList();
     }
+    return drawList_;
 }
 
 Vec2 UiSystem::ScreenSize() {
@@ -151,10 +163,6 @@ void UiSystem::Visit(Node* node, Canvas& canvas, const UiLayoutFrame& parent, Gr
 
 void UiSystem::BuildDrawList() {
     Layout();
-    const float unscaled = Time::UnscaledDeltaTime(), scaled = Time::DeltaTime();
-    for (Canvas* canvas : rootCanvases_)
-        for (const Ref<Graphic>& ref : canvas->graphics_)
-            if (Graphic* g = ref.Get()) g->AdvanceTint(unscaled, scaled);
 
     // A glyph atlas that grew or was cleared while texts were built leaves the earlier texts'
     // texture coordinates stale: build once more (the atlas then holds everything).

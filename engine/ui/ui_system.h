@@ -1,8 +1,8 @@
 #pragma once
 // The world's UI: lays out every root canvas, runs the current event system in the input phase
-// (order 100), and fills the draw list in the render phase (order -1000, before the renderer
-// draws it). The list is the render scene's overlay from the start. Headless it does the same;
-// only nobody draws the list.
+// (order 100), and advances tints and button states in the render phase (order -1000). The draw
+// list, the render scene's overlay from the start, is built only when read: by the renderer just
+// before it draws, or by DrawList. Headless nobody reads it, so no text or UI geometry is built.
 #include <vector>
 
 #include "engine/core/world.h"
@@ -32,8 +32,8 @@ public:
     /// Pixel size of the screen the canvases fill: the display's resolution.
     static Vec2 ScreenSize();
 
-    /// This frame's UI geometry, filled in the render phase.
-    const UiDrawList& DrawList() const { return drawList_; }
+    /// This frame's UI geometry, built on the first read after the frame's render phase.
+    const UiDrawList& DrawList();
     /// Lays out every canvas now; the frame does it before input and again before drawing.
     void Layout();
 
@@ -69,5 +69,6 @@ private:
     std::vector<EventSystem*> eventSystems_;
     std::vector<Selectable*> selectables_;
     UiDrawList drawList_;
+    bool drawListStale_ = false;
     UiMesh mesh_;
 };

@@ -46,7 +46,8 @@ void SearchLight::UpdateStates(bool isJump) {
             }
         if (rotationAnchor && glm::length(aim - rotationAnchor->Position()) > 1e-4f) {
             const Quat towards = Math::LookRotation(glm::normalize(aim - rotationAnchor->Position()));
-            rotationAnchor->SetRotation(Math::Slerp(rotationAnchor->Rotation(), towards, isJump ? 1.0f : rotationSlerpRate));
+            rotationAnchor->SetRotation(
+                Math::Slerp(rotationAnchor->Rotation(), towards, isJump ? 1.0f : rotationSlerpRate));
         }
         if (scaleAnchor && spotBottomAnchor) {
             const float d = glm::length(marker->Position() - spotBottomAnchor->Position());

@@ -55,6 +55,7 @@ void GlOverlayPass::Release() {
 }
 
 int GlOverlayPass::Render(const RenderScene& scene, GlResources& resources, const Vec4& viewport) {
+    scene.RefreshOverlays();
     const auto overlays = scene.Overlays();
     if (overlays.empty()) return 0;
     glViewport(GLint(viewport.x), GLint(viewport.y), GLsizei(viewport.z), GLsizei(viewport.w));

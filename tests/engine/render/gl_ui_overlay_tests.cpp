@@ -1,5 +1,7 @@
 // The UI's own draw list (a text and an image) drawn by the GPU renderer over a 3D scene.
+#include "engine/core/time.h"
 #include "engine/render/render_scene.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -50,6 +52,33 @@ TEST_F(GlRender, UiTextAndImageDrawOverTheScene) {
             if (c.r > 0.97f && c.g > 0.97f && c.b > 0.97f) ++white;
         }
     EXPECT_GT(white, 2000);
+}
+
+// Headless frames build no UI geometry; the screenshot taken after them must still show the UI.
+TEST_F(GlRender, HeadlessScreenshotDrawsTheUi) {
+    PoseDefaultScreen();
+    World world;
+    BuildTestScene(world);
+    Node* canvasNode = world.CreateNode("Canvas");
+    canvasNode->AddComponent<Canvas>()->referenceResolution = {540, 960};
+    Node* node = world.CreateNode("Image", canvasNode);
+    auto* rt = node->AddComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0.0f);
+    rt->anchoredPosition = {40, 40};
+    rt->sizeDelta = {120, 80};
+    auto* image = node->AddComponent<Image>();
+    image->color = {0.1f, 0.9f, 0.9f, 1};
+    for (int i = 0; i < 3; ++i) world.Frame(1.0 / 60.0);
+    const std::string png = (output / "headless_ui.png").string();
+    ASSERT_EQ(RenderScreenshot(world, png, 540, 960), kWindowOk);
+    std::string error;
+    auto shot = Texture::LoadFile(png, &error);
+    ASSERT_TRUE(shot) << error;
+    const Picture pic{shot->pixels, shot->width, shot->height};
+    const Rgb cyan = pic.At({100, 960 - 80});
+    EXPECT_NEAR(cyan.r, 0.1f, 0.02f);
+    EXPECT_NEAR(cyan.g, 0.9f, 0.02f);
+    EXPECT_NEAR(cyan.b, 0.9f, 0.02f);
 }
 
 }  // namespace

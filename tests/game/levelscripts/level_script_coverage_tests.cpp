@@ -1,7 +1,9 @@
 // Every level script is played somewhere: each registered script type appears in at least one
-// level of the default table, directly or inside a template that level nests.
+// level of the default table, directly or inside a template that level nests or names in a field
+// (a dispenser's cup, a spawner's prefab).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -31,6 +33,11 @@ void CollectTypes(const nlohmann::json& node, std::set<std::string>& types, std:
         for (const auto& [key, value] : node.items()) CollectTypes(value, types, visited);
     } else if (node.is_array()) {
         for (const auto& value : node) CollectTypes(value, types, visited);
+    } else if (node.is_string()) {
+        const std::string path = node.get<std::string>();
+        if (path.find('/') != std::string::npos &&
+            std::filesystem::is_regular_file(kAssets + "/" + path + ".json") && visited.insert(path).second)
+            CollectTypes(ReadTemplate(path), types, visited);
     }
 }
 
