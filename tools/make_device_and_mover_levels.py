@@ -554,12 +554,32 @@ def show_level():
                                                                          {"type": "HeadFollower", "humanoidAnimator": "Enemies/Dancer",
                                                                           "headTarget": "Mask"}]}
     dancer = with_override(enemy("Dancer", 0, 14.0, animation="Cheer"), "Animator", {"humanoid": True})
-    performer = with_components(enemy("Performer", -2.0, 11.0, animation="Dance"),
+    # The performer's vanishing act: its body dissolves while its head glances around.
+    performer = with_override(enemy("Performer", -2.0, 11.0, animation="Dance"), "Enemy",
+                              {"bodyMaterial": material("Vanish"), "abTestMaterialChanger": None})
+    performer = with_components(with_override(performer, "SkinnedRenderer", {"materials": [material("Vanish")]}),
                                 {"type": "RandomAnimation", "animations": ["Dance", "Cheer", "Wave", "Idle"], "delay": 0.5})
+    # Two search lights over the stage follow the aim and light the performers' bodies.
+    def search_light(name, x, colour):
+        beam = visual("Beam", [0, 0, 3.0], [0.35, 3.0, 0.35], "SpotBeam", primitive="Cylinder", rotation=[90, 0, 0])
+        return {"name": name, "position": [x, 5.5, 7.0],
+                "components": [{"type": "SearchLight", "spotLightConeEffectRenderer": name + "/Pivot/Scale/Beam",
+                                "rotationAnchor": name + "/Pivot", "scaleAnchor": name + "/Pivot/Scale",
+                                "spotBottomAnchor": name + "/Pivot/Bottom", "rotationSlerpRate": 0.08,
+                                "minDistanceForAutoScale": 12.0, "coneCos": 0.95, "penumbraCos": 0.985,
+                                "spotLightColor": colour, "spotLightIntensity": 1.6}],
+                "children": [{"name": "Pivot", "rotation": [35, -x * 6, 0], "children": [{"name": "Scale", "children": [beam]},
+                                                            {"name": "Bottom", "position": [0, 0, 6.0]}]}]}
+    lights = [search_light("SpotLeft", -3.0, [1.0, 0.85, 0.4, 1]), search_light("SpotRight", 3.0, [0.4, 0.8, 1.0, 1])]
+    lighting = {"name": "Lighting",
+                "components": [{"type": "SearchLightVisualManager", "searchLights": ["SpotLeft", "SpotRight"],
+                                "enemies": ["Enemies/Performer", "Enemies/Swinger", "Enemies/Dancer"],
+                                "targetMeshRenderers": ["Curtain/Slat%d" % i for i in range(8)]}]}
+    vanish = {"name": "VanishingAct", "components": [{"type": "RatioShaderController", "enemy": "Enemies/Performer"}]}
     return stage("Level44", [performer,
                              enemy("Swinger", 2.2, 12.0, animation="Idle", turn=-15),
                              dancer],
-                 scenery=[curtain, sign, shaker, counter, jutsu, symbol, swing, director, mask], ui=score_ui)
+                 scenery=[curtain, sign, shaker, counter, jutsu, symbol, swing, director, mask, vanish, lighting] + lights, ui=score_ui)
 
 
 def levels():
@@ -574,6 +594,13 @@ def main():
         write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
               json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
                           "floats": {"_Smoothness": 0.2}}) + "\n")
+    write(os.path.join(ASSETS, "Levels", "Materials", "Vanish.mat.json"),
+          json.dumps({"name": "Vanish", "shader": "Dissolve",
+                      "colors": {"_BaseColor": "#F2C9A0", "_EdgeColor": [0.3, 0.9, 1.0, 1]},
+                      "floats": {"_Smoothness": 0.3, "_Ratio": 1}}) + "\n")
+    write(os.path.join(ASSETS, "Levels", "Materials", "SpotBeam.mat.json"),
+          json.dumps({"name": "SpotBeam", "shader": "SpotLightCone", "colors": {"_BaseColor": [1, 1, 1, 0.12]},
+                      "floats": {"_Cull": 0}}) + "\n")
     for path, ring in RING_TEMPLATES.items():
         write(os.path.join(ASSETS, path + ".json"), json.dumps(ring, indent=1) + "\n")
     for name, level in levels().items():

@@ -24,6 +24,7 @@ Color DefaultColor(std::string_view property) {
 float DefaultFloat(std::string_view property) {
     if (property == "_Smoothness") return 0.5f;
     if (property == "_Cull") return 2.0f;
+    if (property == "_Ratio" || property == "_SpotLightIntensity") return 1.0f;
     return 0.0f;
 }
 }  // namespace
@@ -115,14 +116,26 @@ void Material::CopyPropertiesFrom(const Material& other) {
 const MaterialDrawParams& Material::DrawParams() const {
     if (!drawParamsStale_ && drawParamsShader_ == shader) return drawParams_;
     const float cull = GetFloat("_Cull");
-    drawParams_ = {.baseColor = GetColor("_BaseColor"),
-                   .emission = GetColor("_EmissionColor"),
-                   .smoothness = std::clamp(GetFloat("_Smoothness"), 0.0f, 1.0f),
-                   .lit = shader == "Lit",
-                   .transparent = GetFloat("_Surface") >= 0.5f,
-                   .additive = GetFloat("_Blend") >= 0.5f,
-                   .cull = cull < 0.5f ? 0 : (cull < 1.5f ? 1 : 2),
-                   .mainTexture = GetTexture("_MainTex").get()};
+    const bool cone = shader == "SpotLightCone";
+    drawParams_ = {
+        .baseColor = GetColor("_BaseColor"),
+        .emission = GetColor("_EmissionColor"),
+        .smoothness = std::clamp(GetFloat("_Smoothness"), 0.0f, 1.0f),
+        .lit = shader == "Lit" || shader == "Dissolve",
+        .transparent = cone || GetFloat("_Surface") >= 0.5f,
+        .additive = GetFloat("_Blend") >= 0.5f,
+        .cull = cull < 0.5f ? 0 : (cull < 1.5f ? 1 : 2),
+        .mainTexture = GetTexture("_MainTex").get(),
+        .dissolve = shader == "Dissolve",
+        .spotLit = (shader == "Lit" || shader == "Dissolve") && GetVectorArray("_SpotLightPositions"),
+        .ratio = GetFloat("_Ratio"),
+        .edgeColor = GetColor("_EdgeColor")};
+    if (cone) {
+        const Color c = GetColor("_SpotLightColor");
+        const float intensity = GetFloat("_SpotLightIntensity");
+        drawParams_.baseColor = {c.r * intensity, c.g * intensity, c.b * intensity, drawParams_.baseColor.a};
+        drawParams_.additive = true;
+    }
     drawParamsShader_ = shader;
     drawParamsStale_ = false;
     return drawParams_;

@@ -7,6 +7,12 @@
 //                    _Surface (0 opaque, 1 transparent), _Cull (0 none, 2 back faces; default 2)
 //   "Unlit"          _BaseColor, _MainTex, _Surface, _Cull
 //   "Particle"       _BaseColor, _MainTex (default: a soft dot), _Blend (0 alpha, 1 additive)
+//   "Dissolve"       everything "Lit" reads, and _Ratio (1 and above whole, 0 and below gone;
+//                    between, blocks of the surface drop out), _EdgeColor (glow at the cut)
+//   "SpotLightCone"  unlit and see-through: _SpotLightColor x _SpotLightIntensity, alpha _BaseColor's
+// A "Lit" or "Dissolve" material with the arrays _SpotLightPositions, _SpotLightDirections
+// (4-vectors), _SpotLightConeCoses, _SpotLightPenumbraCoses, _SpotLightColors and
+// _SpotLightIntensities (up to four entries) is also lit by those spots.
 //   "Sky"            _Tint (0.5 grey is neutral, default), _SkyColor, _HorizonColor,
 //                    _GroundColor, _MainTex (an equirectangular panorama, replaces the gradient)
 // "_Color" is another name of "_BaseColor" and "_BaseMap" of "_MainTex".
@@ -40,6 +46,12 @@ struct MaterialDrawParams {
     /// 0 none, 1 front faces, 2 back faces.
     int cull = 2;
     const Texture* mainTexture = nullptr;
+    /// Drawn by the dissolving variant of the lit shader, one draw at a time.
+    bool dissolve = false;
+    /// Carries spot light arrays; also drawn one at a time.
+    bool spotLit = false;
+    float ratio = 1;
+    Color edgeColor = Color::White();
 };
 
 class Material final : public Asset {

@@ -108,9 +108,12 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& file, const std::string& 
     };
     text("name", m->name);
     text("shader", m->shader);
-    if (m->shader != "Lit" && m->shader != "Unlit" && m->shader != "Particle" && m->shader != "Sky") {
-        Log::Error("{}: $.shader: unknown shader \"{}\" (expected Lit, Unlit, Particle or Sky)", file,
-                   m->shader);
+    if (m->shader != "Lit" && m->shader != "Unlit" && m->shader != "Dissolve" &&
+        m->shader != "SpotLightCone" && m->shader != "Particle" && m->shader != "Sky") {
+        Log::Error(
+            "{}: $.shader: unknown shader \"{}\" (expected Lit, Unlit, Dissolve, SpotLightCone, Particle or "
+            "Sky)",
+            file, m->shader);
         ok = false;
     }
     auto section = [&](const char* key, auto&& read) {

@@ -11,7 +11,9 @@
 #include "game/levelscripts/device_pendulum.h"
 #include "game/levelscripts/device_performers.h"
 #include "game/levelscripts/device_physics_helpers.h"
+#include "game/levelscripts/device_ratio_shader.h"
 #include "game/levelscripts/device_scene_switches.h"
+#include "game/levelscripts/device_searchlight.h"
 #include "game/levelscripts/device_sequences.h"
 #include "game/levelscripts/device_spawners.h"
 #include "game/levelscripts/device_triggers.h"
@@ -42,6 +44,9 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<WindowWallController>("WindowWallController");
     registry.Register<CannonHuman>("CannonHuman");
     registry.Register<RespawnOnHandTouch>("RespawnOnHandTouch");
+    registry.Register<RatioShaderController>("RatioShaderController");
+    registry.Register<SearchLight>("SearchLight");
+    registry.Register<SearchLightVisualManager>("SearchLightVisualManager");
 
     registry.Register<GravityEnableEvent>("GravityEnableEvent")
         .Operation("SetGravityEnable", &GravityEnableEvent::SetGravityEnable);

@@ -21,6 +21,7 @@
 
 namespace {
 constexpr int kMaxLights = 4;
+constexpr int kMaxSpots = 4;
 
 Vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
@@ -33,18 +34,44 @@ GlInstance InstanceOf(const MaterialDrawParams& p, const Mat4& model) {
 }
 }  // namespace
 
+GlScenePass::LitUniforms GlScenePass::LitUniformsOf(const GlProgram& p) {
+    auto L = [&p](const char* n) { return p.Location(n); };
+    return {L("u_viewProj"),     L("u_unlit"),          L("u_ambientSky"), L("u_ambientGround"),
+            L("u_reflection"),   L("u_lightCount"),     L("u_lightDir"),   L("u_lightColor"),
+            L("u_cameraPos"),    L("u_cameraForward"),  L("u_shadowOn"),   L("u_softShadows"),
+            L("u_shadowMatrix"), L("u_cascadeFar"),     L("u_normalBias"), L("u_depthBias"),
+            L("u_cascadeCount"), L("u_shadowStrength"), L("u_shadowTexel")};
+}
+
 bool GlScenePass::Init(std::string* error) {
     if (!lit_.Build("lit", GlShaders::kLitVertex, GlShaders::kLitFragment, error) ||
         !sky_.Build("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, error) || !billboards_.Init(error))
         return false;
     auto L = [](const GlProgram& p, const char* n) { return p.Location(n); };
-    litU_ = {L(lit_, "u_viewProj"),      L(lit_, "u_unlit"),        L(lit_, "u_ambientSky"),
-             L(lit_, "u_ambientGround"), L(lit_, "u_reflection"),   L(lit_, "u_lightCount"),
-             L(lit_, "u_lightDir"),      L(lit_, "u_lightColor"),   L(lit_, "u_cameraPos"),
-             L(lit_, "u_cameraForward"), L(lit_, "u_shadowOn"),     L(lit_, "u_softShadows"),
-             L(lit_, "u_shadowMatrix"),  L(lit_, "u_cascadeFar"),   L(lit_, "u_normalBias"),
-             L(lit_, "u_depthBias"),     L(lit_, "u_cascadeCount"), L(lit_, "u_shadowStrength"),
-             L(lit_, "u_shadowTexel")};
+    litU_ = LitUniformsOf(lit_);
+    const char* const variantNames[3] = {"dissolve", "spot-lit", "spot-lit dissolve"};
+    for (int i = 0; i < 3; ++i) {
+        const int features = i + 1;
+        const std::string fragment = std::string(features & 1 ? GlShaders::kDissolveDefine : "") +
+                                     (features & 2 ? GlShaders::kSpotLightsDefine : "") +
+                                     GlShaders::kLitFragment;
+        LitVariant& v = variants_[i];
+        if (!v.program.Build(variantNames[i], GlShaders::kLitVertex, fragment.c_str(), error)) return false;
+        const GlProgram& p = v.program;
+        v.u = LitUniformsOf(p);
+        v.ratio = L(p, "u_ratio");
+        v.edgeColor = L(p, "u_edgeColor");
+        v.spotCount = L(p, "u_spotCount");
+        v.spotPositions = L(p, "u_spotPositions");
+        v.spotDirections = L(p, "u_spotDirections");
+        v.spotConeCoses = L(p, "u_spotConeCoses");
+        v.spotPenumbraCoses = L(p, "u_spotPenumbraCoses");
+        v.spotColors = L(p, "u_spotColors");
+        v.spotIntensities = L(p, "u_spotIntensities");
+        p.Use();
+        glUniform1i(L(p, "u_mainTex"), 0);
+        glUniform1i(L(p, "u_shadowMap"), 1);
+    }
     skyU_ = {L(sky_, "u_invViewProj"), L(sky_, "u_cameraPos"),    L(sky_, "u_tint"),
              L(sky_, "u_skyColor"),    L(sky_, "u_horizonColor"), L(sky_, "u_groundColor"),
              L(sky_, "u_hasTexture")};
@@ -63,6 +90,7 @@ bool GlScenePass::Init(std::string* error) {
 
 void GlScenePass::Release() {
     lit_.Destroy();
+    for (LitVariant& v : variants_) v.program.Destroy();
     sky_.Destroy();
     billboards_.Release();
     instances_.Destroy();
@@ -78,9 +106,43 @@ const Material* GlScenePass::SkyFor(World& world, const Camera& cam) const {
     return settings.skybox ? settings.skybox.get() : &defaultSky_;
 }
 
-void GlScenePass::BindState(const GlBatchKey& key) {
-    glUniform1i(litU_.unlit, key.lit ? 0 : 1);
-    glUniform1i(litU_.shadowOn, shadowsOn_ && key.receiveShadows ? 1 : 0);
+const GlScenePass::LitUniforms& GlScenePass::UseVariant(const Material& m) {
+    const MaterialDrawParams& p = m.DrawParams();
+    const LitVariant& v = variants_[(p.dissolve ? 1 : 0) + (p.spotLit ? 2 : 0) - 1];
+    v.program.Use();
+    if (p.dissolve) {
+        glUniform1f(v.ratio, p.ratio);
+        glUniform3f(v.edgeColor, p.edgeColor.r, p.edgeColor.g, p.edgeColor.b);
+    }
+    if (p.spotLit) {
+        // Missing or short arrays read as no light from that spot.
+        auto vectors = [&m](const char* name, GLint location, int count) {
+            Vec4 values[kMaxSpots] = {};
+            if (const std::vector<Vec4>* a = m.GetVectorArray(name))
+                std::copy_n(a->begin(), std::min<size_t>(a->size(), size_t(count)), values);
+            glUniform4fv(location, kMaxSpots, glm::value_ptr(values[0]));
+        };
+        auto floats = [&m](const char* name, GLint location, int count) {
+            float values[kMaxSpots] = {};
+            if (const std::vector<float>* a = m.GetFloatArray(name))
+                std::copy_n(a->begin(), std::min<size_t>(a->size(), size_t(count)), values);
+            glUniform1fv(location, kMaxSpots, values);
+        };
+        const int count = int(std::min<size_t>(m.GetVectorArray("_SpotLightPositions")->size(), kMaxSpots));
+        glUniform1i(v.spotCount, count);
+        vectors("_SpotLightPositions", v.spotPositions, count);
+        vectors("_SpotLightDirections", v.spotDirections, count);
+        floats("_SpotLightConeCoses", v.spotConeCoses, count);
+        floats("_SpotLightPenumbraCoses", v.spotPenumbraCoses, count);
+        vectors("_SpotLightColors", v.spotColors, count);
+        floats("_SpotLightIntensities", v.spotIntensities, count);
+    }
+    return v.u;
+}
+
+void GlScenePass::BindState(const LitUniforms& u, const GlBatchKey& key) {
+    glUniform1i(u.unlit, key.lit ? 0 : 1);
+    glUniform1i(u.shadowOn, shadowsOn_ && key.receiveShadows ? 1 : 0);
     glBindTexture(GL_TEXTURE_2D, key.texture);
     if (key.cull == 0) {
         glDisable(GL_CULL_FACE);
@@ -130,9 +192,15 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
     const GlFrustum frustum(view_.viewProj);
     const RenderScene& renderScene = RenderScene::Of(world);
     transparent_.clear();
+    perMaterial_.clear();
     instances_.Clear();
+    const Material* ambientSky = skyMaterial ? skyMaterial : SkyFor(world, cam);
+    for (const LitVariant& v : variants_) {
+        v.program.Use();
+        SetCamera(v.u, world, ambientSky, shadows, shadowsOn);
+    }
     lit_.Use();
-    SetCamera(world, skyMaterial ? skyMaterial : SkyFor(world, cam), shadows, shadowsOn);
+    SetCamera(litU_, world, ambientSky, shadows, shadowsOn);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsOn ? shadows.Texture() : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -160,12 +228,19 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
                 if (p.transparent)
                     transparent_.push_back({depthOf(Vec3(part.localToWorld[3])), Transparent::Submesh, r, key,
                                             InstanceOf(p, part.localToWorld), m});
+                else if (p.dissolve || p.spotLit)
+                    perMaterial_.push_back({key, InstanceOf(p, part.localToWorld), m});
                 else
                     instances_.Add(key, InstanceOf(p, part.localToWorld));
             }
         }
     }
-    counts.drawCalls += instances_.Flush([this](const GlBatchKey& key) { BindState(key); });
+    counts.drawCalls += instances_.Flush([this](const GlBatchKey& key) { BindState(litU_, key); });
+    for (const PerMaterial& d : perMaterial_) {
+        BindState(UseVariant(*d.material), d.key);
+        instances_.DrawOne(d.key, d.instance);
+        ++counts.drawCalls;
+    }
     if (skyMaterial) {
         DrawSky(*skyMaterial, view, proj);
         ++counts.drawCalls;
@@ -188,9 +263,13 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
     for (const Transparent& item : transparent_) {
         switch (item.kind) {
             case Transparent::Submesh:
-                lit_.Use();
                 GlSetBlend(item.material);
-                BindState(item.key);
+                if (item.material->DrawParams().dissolve || item.material->DrawParams().spotLit) {
+                    BindState(UseVariant(*item.material), item.key);
+                } else {
+                    lit_.Use();
+                    BindState(litU_, item.key);
+                }
                 instances_.DrawOne(item.key, item.instance);
                 ++counts.drawCalls;
                 break;
@@ -211,22 +290,22 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
     glFrontFace(GL_CW);
 }
 
-void GlScenePass::SetCamera(World& world, const Material* skyMaterial, const GlShadowPass& shadows,
-                            bool shadowsOn) {
+void GlScenePass::SetCamera(const LitUniforms& u, World& world, const Material* skyMaterial,
+                            const GlShadowPass& shadows, bool shadowsOn) {
     const RenderSettings& settings = RenderSettings::Of(world);
-    glUniformMatrix4fv(litU_.viewProj, 1, GL_FALSE, glm::value_ptr(view_.viewProj));
-    glUniform3fv(litU_.cameraPos, 1, glm::value_ptr(view_.position));
-    glUniform3fv(litU_.cameraForward, 1, glm::value_ptr(view_.forward));
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(view_.viewProj));
+    glUniform3fv(u.cameraPos, 1, glm::value_ptr(view_.position));
+    glUniform3fv(u.cameraForward, 1, glm::value_ptr(view_.forward));
     const Vec3 skyAmbient = Rgb(settings.ambientSkyColor) * settings.ambientIntensity;
     const Vec3 groundAmbient = Rgb(settings.ambientGroundColor) * settings.ambientIntensity;
-    glUniform3fv(litU_.ambientSky, 1, glm::value_ptr(skyAmbient));
-    glUniform3fv(litU_.ambientGround, 1, glm::value_ptr(groundAmbient));
+    glUniform3fv(u.ambientSky, 1, glm::value_ptr(skyAmbient));
+    glUniform3fv(u.ambientGround, 1, glm::value_ptr(groundAmbient));
     // Smooth surfaces mirror the sky's horizon.
     const Vec3 horizon =
         skyMaterial ? Rgb(skyMaterial->GetColor("_HorizonColor")) * Rgb(skyMaterial->GetColor("_Tint")) * 2.0f
                     : Rgb(settings.ambientSkyColor);
     const Vec3 reflection = horizon * Math::Clamp01(settings.reflectionIntensity);
-    glUniform3fv(litU_.reflection, 1, glm::value_ptr(reflection));
+    glUniform3fv(u.reflection, 1, glm::value_ptr(reflection));
 
     const Light* mainLight = shadows.MainLight() ? shadows.MainLight() : settings.MainLight();
     const Light* lights[kMaxLights] = {};
@@ -241,14 +320,14 @@ void GlScenePass::SetCamera(World& world, const Material* skyMaterial, const GlS
         dirs[i] = lights[i]->Direction();
         colors[i] = Rgb(lights[i]->color) * std::max(0.0f, lights[i]->intensity);
     }
-    glUniform1i(litU_.lightCount, lightCount);
-    glUniform3fv(litU_.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
-    glUniform3fv(litU_.lightColor, kMaxLights, glm::value_ptr(colors[0]));
+    glUniform1i(u.lightCount, lightCount);
+    glUniform3fv(u.lightDir, kMaxLights, glm::value_ptr(dirs[0]));
+    glUniform3fv(u.lightColor, kMaxLights, glm::value_ptr(colors[0]));
 
     const ShadowLayout& layout = shadows.Layout();
-    glUniform1i(litU_.softShadows, mainLight && mainLight->shadows == LightShadows::Soft ? 1 : 0);
-    glUniform1i(litU_.cascadeCount, std::max(1, shadowsOn ? layout.count : 0));
-    glUniform1f(litU_.shadowStrength, mainLight ? Math::Clamp01(mainLight->shadowStrength) : 0.0f);
+    glUniform1i(u.softShadows, mainLight && mainLight->shadows == LightShadows::Soft ? 1 : 0);
+    glUniform1i(u.cascadeCount, std::max(1, shadowsOn ? layout.count : 0));
+    glUniform1f(u.shadowStrength, mainLight ? Math::Clamp01(mainLight->shadowStrength) : 0.0f);
     if (shadowsOn) {
         Mat4 matrices[4];
         Vec4 far(0.0f), normalBias(0.0f), depthBias(0.0f);
@@ -259,11 +338,11 @@ void GlScenePass::SetCamera(World& world, const Material* skyMaterial, const GlS
             normalBias[c] = mainLight->shadowNormalBias * sc.texelSize;
             depthBias[c] = mainLight->shadowBias * sc.texelSize * 1.5f / sc.depthRange;
         }
-        glUniformMatrix4fv(litU_.shadowMatrix, 4, GL_FALSE, glm::value_ptr(matrices[0]));
-        glUniform4fv(litU_.cascadeFar, 1, glm::value_ptr(far));
-        glUniform4fv(litU_.normalBias, 1, glm::value_ptr(normalBias));
-        glUniform4fv(litU_.depthBias, 1, glm::value_ptr(depthBias));
-        glUniform2f(litU_.shadowTexel, 1.0f / layout.atlasWidth, 1.0f / layout.atlasHeight);
+        glUniformMatrix4fv(u.shadowMatrix, 4, GL_FALSE, glm::value_ptr(matrices[0]));
+        glUniform4fv(u.cascadeFar, 1, glm::value_ptr(far));
+        glUniform4fv(u.normalBias, 1, glm::value_ptr(normalBias));
+        glUniform4fv(u.depthBias, 1, glm::value_ptr(depthBias));
+        glUniform2f(u.shadowTexel, 1.0f / layout.atlasWidth, 1.0f / layout.atlasHeight);
     }
 }
 

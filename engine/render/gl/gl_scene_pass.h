@@ -1,7 +1,7 @@
 #pragma once
 // One camera's picture (internal to the GPU backend): opaque meshes gathered, sorted by material
 // state and drawn instanced, then the sky, then everything transparent (meshes, particles,
-// trails) back to front.
+// trails) back to front. Materials whose shader reads its own uniforms are drawn one by one.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -47,17 +47,38 @@ private:
         const Material* material;
     };
 
-    void SetCamera(World& world, const Material* sky, const GlShadowPass& shadows, bool shadowsOn);
-    void BindState(const GlBatchKey& key);
+    struct LitUniforms {
+        GLint viewProj, unlit, ambientSky, ambientGround, reflection, lightCount, lightDir, lightColor,
+            cameraPos, cameraForward, shadowOn, softShadows, shadowMatrix, cascadeFar, normalBias, depthBias,
+            cascadeCount, shadowStrength, shadowTexel;
+    };
+    /// The lit shader compiled with per-material features: 1 dissolve, 2 spot lights.
+    struct LitVariant {
+        GlProgram program;
+        LitUniforms u{};
+        GLint ratio = -1, edgeColor = -1, spotCount = -1, spotPositions = -1, spotDirections = -1,
+              spotConeCoses = -1, spotPenumbraCoses = -1, spotColors = -1, spotIntensities = -1;
+    };
+    /// An opaque draw whose shader reads per-material uniforms: not batched.
+    struct PerMaterial {
+        GlBatchKey key;
+        GlInstance instance;
+        const Material* material;
+    };
+
+    static LitUniforms LitUniformsOf(const GlProgram& program);
+    /// Sets the camera's uniforms on the program in use.
+    void SetCamera(const LitUniforms& u, World& world, const Material* sky, const GlShadowPass& shadows,
+                   bool shadowsOn);
+    void BindState(const LitUniforms& u, const GlBatchKey& key);
+    /// Uses the variant `material` needs and sets its uniforms; the variant's uniforms.
+    const LitUniforms& UseVariant(const Material& material);
     void DrawSky(const Material& sky, const Mat4& view, const Mat4& proj);
     const Material* SkyFor(World& world, const Camera& camera) const;
 
     GlProgram lit_, sky_;
-    struct {
-        GLint viewProj, unlit, ambientSky, ambientGround, reflection, lightCount, lightDir, lightColor,
-            cameraPos, cameraForward, shadowOn, softShadows, shadowMatrix, cascadeFar, normalBias, depthBias,
-            cascadeCount, shadowStrength, shadowTexel;
-    } litU_{};
+    LitUniforms litU_{};
+    LitVariant variants_[3];
     struct {
         GLint invViewProj, cameraPos, tint, skyColor, horizonColor, groundColor, hasTexture;
     } skyU_{};
@@ -70,4 +91,5 @@ private:
     Material defaultMaterial_{"Default"};
     Material defaultSky_{"Default-Skybox", "Sky"};
     std::vector<Transparent> transparent_;
+    std::vector<PerMaterial> perMaterial_;
 };

@@ -20,9 +20,11 @@ uniform mat4 u_viewProj;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_local;
 flat out vec4 v_color;
 flat out vec4 v_emissionSmoothness;
 void main() {
+    v_local = a_position;
     vec4 world = a_model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
     // The cofactor matrix is the inverse transpose times the determinant; the normal is
@@ -42,11 +44,25 @@ const char* const kLitFragment = R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_local;
 flat in vec4 v_color;
 flat in vec4 v_emissionSmoothness;
 out vec4 o_color;
 
 uniform sampler2D u_mainTex;
+#ifdef DISSOLVE
+uniform float u_ratio;
+uniform vec3 u_edgeColor;
+#endif
+#ifdef SPOTLIGHTS
+uniform int u_spotCount;
+uniform vec4 u_spotPositions[4];
+uniform vec4 u_spotDirections[4];
+uniform float u_spotConeCoses[4];
+uniform float u_spotPenumbraCoses[4];
+uniform vec4 u_spotColors[4];
+uniform float u_spotIntensities[4];
+#endif
 uniform int u_unlit;
 
 uniform vec3 u_ambientSky;
@@ -97,6 +113,12 @@ float Shadow(vec3 n) {
 void main() {
     vec4 base = v_color * texture(u_mainTex, v_uv);
     vec3 emission = v_emissionSmoothness.rgb;
+#ifdef DISSOLVE
+    // Blocks in mesh space, so the pattern sticks to the body as it moves.
+    float cut = fract(sin(dot(floor(v_local * 12.0), vec3(12.9898, 78.233, 37.719))) * 43758.5453);
+    if (cut >= u_ratio) discard;
+    emission += u_edgeColor * (1.0 - smoothstep(0.0, 0.08, u_ratio - cut));
+#endif
     float smoothness = v_emissionSmoothness.a;
     if (u_unlit == 1) {
         o_color = vec4(base.rgb + emission, base.a);
@@ -117,12 +139,25 @@ void main() {
         vec3 h = normalize(l + v);
         specular += u_lightColor[i] * pow(max(dot(n, h), 0.0), shininess) * shadow * step(0.0, ndl);
     }
+#ifdef SPOTLIGHTS
+    // Full light inside the penumbra cone, fading to none at the outer cone.
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_spotCount) break;
+        vec3 toSurface = normalize(v_worldPos - u_spotPositions[i].xyz);
+        float inCone = smoothstep(u_spotConeCoses[i], max(u_spotPenumbraCoses[i], u_spotConeCoses[i] + 1e-4),
+                                  dot(toSurface, normalize(u_spotDirections[i].xyz)));
+        diffuse += u_spotColors[i].rgb * u_spotIntensities[i] * inCone * max(dot(n, -toSurface), 0.0);
+    }
+#endif
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
     vec3 color = base.rgb * (ambient + diffuse) + specular * (0.3 * smoothness) +
                  u_reflection * (fresnel * smoothness * 0.3) + emission;
     o_color = vec4(color, base.a);
 }
 )";
+
+const char* const kDissolveDefine = "#define DISSOLVE\n";
+const char* const kSpotLightsDefine = "#define SPOTLIGHTS\n";
 
 const char* const kShadowVertex = R"(
 layout(location = 0) in vec3 a_position;

@@ -6,6 +6,10 @@ namespace GlShaders {
 extern const char* const kPrelude;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+/// Put before kLitFragment: fragments cut away by a ratio, glowing at the cut.
+extern const char* const kDissolveDefine;
+/// Put before kLitFragment: also lit by up to four spots given as uniform arrays.
+extern const char* const kSpotLightsDefine;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;

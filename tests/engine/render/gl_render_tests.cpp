@@ -291,6 +291,67 @@ TEST_F(GlRender, TransparentMeshesBlendFarToNear) {
     EXPECT_GT(overlap.r, overlap.b + 0.2f) << "the near red quad is drawn over the far blue one";
 }
 
+TEST_F(GlRender, DissolvingMaterialsLoseMoreOfTheirSurfaceAsTheRatioFalls) {
+    PoseDefaultScreen();
+    World world;
+    Camera* cam = AddBlackCamera(world);
+    // Glowing quads side by side; the fraction of each still drawn follows its ratio.
+    const float ratios[3] = {1.5f, 0.5f, -1.0f};
+    for (int i = 0; i < 3; ++i) {
+        Node* node = world.CreateNode("Quad" + std::to_string(i));
+        node->SetPosition({-1.5f + 1.5f * float(i), 0, 0});
+        node->SetLocalScale(Vec3(1.2f));
+        node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+        auto m = std::make_shared<Material>("Quad", "Dissolve");
+        m->SetColor(Color::Black());
+        m->SetColor("_EmissionColor", Color::White());
+        m->SetColor("_EdgeColor", Color::Black());
+        m->SetFloat("_Cull", 0);
+        m->SetFloat("_Ratio", ratios[i]);
+        node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    }
+    const Picture pic = Run(world, 2, (output / "dissolve.png").string());
+    ASSERT_GT(pic.width, 0);
+    float drawn[3];
+    for (int i = 0; i < 3; ++i) {
+        int bright = 0, samples = 0;
+        for (float y = -0.5f; y <= 0.5f; y += 0.05f)
+            for (float x = -0.5f; x <= 0.5f; x += 0.05f, ++samples)
+                if (pic.At(Pixel(*cam, {-1.5f + 1.5f * float(i) + x, y, 0})).Luma() > 0.5f) ++bright;
+        drawn[i] = float(bright) / float(samples);
+    }
+    EXPECT_GT(drawn[0], 0.95f) << "above 1 the surface is whole";
+    EXPECT_GT(drawn[1], 0.2f);
+    EXPECT_LT(drawn[1], 0.8f) << "halfway, about half of the blocks remain";
+    EXPECT_LT(drawn[2], 0.02f) << "below 0 nothing is left";
+}
+
+TEST_F(GlRender, SpotArraysLightOnlyInsideTheirCone) {
+    PoseDefaultScreen();
+    World world;
+    Camera* cam = AddBlackCamera(world);
+    Node* node = world.CreateNode("Wall");
+    node->SetLocalScale(Vec3(4));
+    node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+    auto m = std::make_shared<Material>("Wall", "Lit");
+    m->SetFloat("_Cull", 0);
+    m->SetFloat("_Smoothness", 0);
+    // A red spot from in front of the wall, straight at its centre, about 0.8 wide there.
+    m->SetVectorArray("_SpotLightPositions", {Vec4(0, 0, -3, 1)});
+    m->SetVectorArray("_SpotLightDirections", {Vec4(0, 0, 1, 0)});
+    m->SetFloatArray("_SpotLightConeCoses", {0.985f});
+    m->SetFloatArray("_SpotLightPenumbraCoses", {0.995f});
+    m->SetVectorArray("_SpotLightColors", {Vec4(1, 0, 0, 1)});
+    m->SetFloatArray("_SpotLightIntensities", {2.0f});
+    node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    const Picture pic = Run(world, 2, (output / "spot_arrays.png").string());
+    ASSERT_GT(pic.width, 0);
+    const Rgb centre = pic.At(Pixel(*cam, {0, 0, 0}));
+    const Rgb outside = pic.At(Pixel(*cam, {1.5f, 1.2f, 0}));
+    EXPECT_GT(centre.r, outside.r + 0.3f) << "the spot's own colour inside its cone";
+    EXPECT_GT(centre.r, centre.g + 0.3f);
+}
+
 TEST_F(GlRender, MouseBecomesPointerEventsInPosedScreenPixels) {
     // A phone screen shown in a window of its aspect: the window's middle is the phone's middle.
     Display::Pose(1080, 2340, 400);

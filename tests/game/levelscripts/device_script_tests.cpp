@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "engine/physics/collision.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/gimmicks/gimic.h"
 #include "game/levelscripts/device_movers.h"
 #include "game/levelscripts/device_pendulum.h"
+#include "game/levelscripts/device_ratio_shader.h"
 #include "game/levelscripts/device_scene_switches.h"
 #include "game/levelscripts/device_triggers.h"
 #include "tests/game/enemies/enemy_test_world.h"
@@ -170,6 +172,32 @@ TEST_F(DeviceScripts, PortalSendsABodyOutOfTheExitAtItsEntrySpeed) {
     EXPECT_NEAR(glm::distance(ball->Position(), Vec3(5, 2, 0)), 0.0f, 1e-4f);
     EXPECT_NEAR(glm::distance(body->Velocity(), Vec3(4, 0, 0)), 0.0f, 1e-4f)
         << "along the exit's forward axis";
+}
+
+TEST_F(DeviceScripts, RatioFadesTheBodyOutAndBlinksTheLookUntilDeath) {
+    Enemy* e = Bare(Vec3(0, 0, 5));
+    auto shared = std::make_shared<Material>("Body", "Dissolve");
+    e->node()->AddComponent<MeshRenderer>()->SetSharedMaterial(shared);
+    auto* fade = world->CreateNode("Fade")->AddComponent<RatioShaderController>();
+    fade->enemy = e;
+    auto ratio = [&] { return e->node()->GetComponent<Renderer>()->material()->GetFloat("_Ratio"); };
+    // (seconds played, ratio, look): 1.5 at the start, -2 from ten seconds on.
+    const struct {
+        double until;
+        float ratio;
+        bool look;
+    } checkpoints[] = {{0.5, 1.325f, true}, {1.5, 0.975f, false}, {4.5, -0.075f, true}, {13.5, -2.0f, false}};
+    double played = 0;
+    for (const auto& c : checkpoints) {
+        for (; played < c.until - 1e-6; played += 0.05) world->Frame(0.05);
+        EXPECT_NEAR(ratio(), c.ratio, 0.03f) << "at " << c.until << " s";
+        EXPECT_EQ(e->look, c.look) << "at " << c.until << " s";
+    }
+    EXPECT_EQ(shared->GetFloat("_Ratio"), 1.0f) << "the shared asset is left alone";
+    e->killed = true;
+    e->look = false;
+    for (int i = 0; i < 40; ++i) world->Frame(0.05);
+    EXPECT_FALSE(e->look) << "a dead enemy's head stays still";
 }
 
 TEST(PendulumSimulator, HorizontalReleaseKeepsItsLengthAndMeetsEnergyAtTheBottom) {
