@@ -54,7 +54,7 @@ private:
 
 /// Instantiates a template asset by path; null (and logged) when it does not load.
 Node* Instantiate(World& world, const std::string& path, Node* parent = nullptr);
-/// Clones a live node (Unity-style Instantiate of a scene object) under `parent`, keeping local placement.
+/// Clones a live node (its current state, not its template) under `parent`, keeping local placement.
 Node* Instantiate(const Node& original, Node* parent = nullptr);
 /// Registers the Template and TextAsset loaders with Resources.
 void RegisterCoreAssetLoaders();

@@ -28,6 +28,7 @@
 #include "services/hypercasual/cpi_test_kit.h"
 #include "services/hypercasual/register_service_components.h"
 #include "services/hypercasual/system_service.h"
+#include "tests/services/service_prefab_types.h"
 #include "tests/services/service_test_world.h"
 
 using namespace Zenlo::HyperCasual;
@@ -39,16 +40,7 @@ protected:
         std::string why;
         if (!CanOpenWindow(&why)) GTEST_SKIP() << why;
         ServiceTestWorld::SetUp();
-        RegisterCoreAssetLoaders();
-        RegisterRenderAssetLoaders();
-        RegisterUiAssetLoaders();
-        RegisterAudioAssetLoaders();
-        ComponentRegistry& registry = ComponentRegistry::Get();
-        RegisterRenderComponents(registry);
-        RegisterUiComponents(registry);
-        RegisterAudioComponents(registry);
-        RegisterFoundationComponents(registry);
-        RegisterServiceComponents(registry);
+        RegisterServicePrefabTypes();
         Resources::SetRoot(FLING_ASSET_DIR);
         Display::Reset();
         Display::Pose(540, 960, 0);

@@ -33,6 +33,7 @@
 #include "services/zenlo/debug_menu_base.h"
 #include "services/zenlo/hidden_command.h"
 #include "services/zenlo/no_connection_window.h"
+#include "tests/services/service_prefab_types.h"
 #include "tests/services/service_test_world.h"
 
 using namespace Zenlo;
@@ -43,20 +44,7 @@ class PrefabTest : public ServiceTestWorld {
 protected:
     void SetUp() override {
         ServiceTestWorld::SetUp();
-        static const bool registered = [] {
-            RegisterCoreAssetLoaders();
-            RegisterRenderAssetLoaders();
-            RegisterUiAssetLoaders();
-            RegisterAudioAssetLoaders();
-            ComponentRegistry& registry = ComponentRegistry::Get();
-            RegisterRenderComponents(registry);
-            RegisterUiComponents(registry);
-            RegisterAudioComponents(registry);
-            RegisterFoundationComponents(registry);
-            RegisterServiceComponents(registry);
-            return true;
-        }();
-        (void)registered;
+        RegisterServicePrefabTypes();
         Resources::SetRoot(FLING_ASSET_DIR);
         Display::Reset();
         Node* events = world->CreateNode("EventSystem");
