@@ -68,6 +68,17 @@ bool CanWriteFile(const std::string& path, std::string* error) {
     return true;
 }
 
+/// What the frames use; in the browser they run after RunApp has returned to the page.
+struct Run {
+    GameSession session;
+    long levelsEnded = 0;
+    std::unique_ptr<LevelWatcher> watcher;
+
+    void Poll() {
+        if (watcher) watcher->Poll();
+    }
+};
+
 bool LimitReached(const Limits& limits, long frame, long levelsEnded) {
     return (limits.frames > 0 && frame >= limits.frames) ||
            (limits.seconds > 0 && Time::SinceStart() >= limits.seconds) ||
@@ -81,7 +92,8 @@ int RunApp(const AppOptions& o) {
                      error.c_str());
         return 1;
     }
-    GameSession session;
+    auto run = std::make_unique<Run>();
+    GameSession& session = run->session;
     if (!session.Configure(o)) return 1;
     std::string reason;
     const bool headless = o.headless || !CanOpenWindow(&reason);
@@ -91,26 +103,21 @@ int RunApp(const AppOptions& o) {
         std::fprintf(stderr, "fling: no window (%s); the bot plays headless\n", reason.c_str());
     if (!session.Start(headless)) return 1;
     PrintLevelLines(session.main());
-    long levelsEnded = 0;
-    session.main().OnLevelEnded.Add([&levelsEnded](const LevelReport&) { ++levelsEnded; });
+    session.main().OnLevelEnded.Add([r = run.get()](const LevelReport&) { ++r->levelsEnded; });
     if (autoplay) session.world().System<AutoplayBot>();
     if (!o.recordDemo.empty()) StartDemoRecording(session.main(), o.recordDemo);
-    std::unique_ptr<LevelWatcher> watcher;
     if (o.watch) {
-        watcher = std::make_unique<LevelWatcher>(session.world(), session.main(), o.scene);
-        if (!session.SceneLoaded()) watcher->Reload();
+        run->watcher = std::make_unique<LevelWatcher>(session.world(), session.main(), o.scene);
+        if (!session.SceneLoaded()) run->watcher->Reload();
     }
-    auto poll = [&] {
-        if (watcher) watcher->Poll();
-    };
 
     int status = 0;
     if (headless) {
         Limits limits{o.frames, o.seconds, o.levels};
         if (o.frames <= 0 && o.seconds <= 0 && o.levels <= 0) limits.frames = 3600;
-        for (long frame = 0; !LimitReached(limits, frame, levelsEnded); ++frame) {
+        for (long frame = 0; !LimitReached(limits, frame, run->levelsEnded); ++frame) {
             session.world().Frame(o.frameTime);
-            poll();
+            run->Poll();
         }
         if (!o.screenshot.empty())
             status = RenderScreenshot(session.world(), o.screenshot, Display::Width(), Display::Height());
@@ -123,11 +130,14 @@ int RunApp(const AppOptions& o) {
         w.frames = o.frames;
         w.screenshot = o.screenshot;
         w.followFocus = !o.autoplay;  // the bot is the player; nobody's mouse to ignore
-        long frame = 0;
         const Limits limits{o.frames, o.seconds, o.levels};
-        status = RunWindow(session.world(), w, [&] {
-            poll();
-            return !LimitReached(limits, ++frame, levelsEnded);
+        Run* r = run.get();
+#ifdef __EMSCRIPTEN__
+        run.release();  // the page keeps the game for its whole life
+#endif
+        status = RunWindow(session.world(), w, [r, limits, frame = 0L]() mutable {
+            r->Poll();
+            return !LimitReached(limits, ++frame, r->levelsEnded);
         });
     }
     Prefs::Close();

@@ -1,5 +1,9 @@
 #include "app/bot/autoplay_bot.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <limits>
 
 #include "engine/core/layers.h"
@@ -26,6 +30,21 @@ constexpr int kThrowFrames = 3;
 // Scaled seconds a gesture takes: launch 0.1 + pause 0.1 + return 0.12; a throw's swing 0.37.
 constexpr double kLaunchSeconds = 0.35;
 constexpr double kThrowSeconds = 0.5;
+
+#ifdef __EMSCRIPTEN__
+// In the page the bot's presses are mouse events on the canvas, so they take the player's whole way
+// in: the browser, SDL and the window's pointer translation. `x`, `y`: fractions of the canvas from
+// its top-left corner.
+EM_JS(void, PressOnPage, (int phase, float x, float y), {
+    var canvas = Module['canvas'];
+    var rect = canvas.getBoundingClientRect();
+    var type = phase == 0 ? 'mousedown' : phase == 1 ? 'mousemove' : 'mouseup';
+    canvas.dispatchEvent(new MouseEvent(type, {
+        bubbles: true, cancelable: true, view: window, button: 0, buttons: phase == 2 ? 0 : 1,
+        clientX: rect.left + x * rect.width, clientY: rect.top + y * rect.height }));
+    Module['flingBotEvents'] = (Module['flingBotEvents'] || 0) + 1;
+});
+#endif
 }  // namespace
 
 AutoplayBot::AutoplayBot(World& world) : world_(world) {
@@ -49,7 +68,15 @@ void AutoplayBot::Push(int phase, Vec2 screen) const {
     const float height = camera ? static_cast<float>(camera->PixelHeight()) : 0.0f;
     e.position = {screen.x, height - screen.y};
     e.time = Time::UnscaledSinceStart();
+#ifdef __EMSCRIPTEN__
+    const float width = camera ? static_cast<float>(camera->PixelWidth()) : 0.0f;
+    if (width > 0 && height > 0) {
+        const int order = e.phase == PointerPhase::Down ? 0 : e.phase == PointerPhase::Move ? 1 : 2;
+        PressOnPage(order, e.position.x / width, e.position.y / height);
+    }
+#else
     PointerInput::Push(e);
+#endif
 }
 
 bool AutoplayBot::FindTarget(Vec2& screen) const {

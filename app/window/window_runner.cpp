@@ -1,10 +1,14 @@
 #include "app/window/window_runner.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -54,9 +58,16 @@ public:
 
     bool Open(const WindowOptions& o, std::string* reason) {
         if (!InitVideo(reason)) return false;
+#ifdef __EMSCRIPTEN__
+        // OpenGL ES 3.0 is WebGL 2.
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -86,9 +97,11 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__  // the browser paces its frames to the display itself
         // Adaptive vsync first, plain vsync else; without either the loop paces itself.
         if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
         if (!o.vsync) SDL_GL_SetSwapInterval(0);
+#endif
         return true;
     }
 
@@ -223,15 +236,32 @@ double Seconds() {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
 }
 
+#ifndef __EMSCRIPTEN__
 /// Frames per second the loop paces to: the target frame rate capped by the refresh rate.
 double PaceRate() {
     const double refresh = Display::RefreshRate().Value() > 0 ? Display::RefreshRate().Value() : 60.0;
     const int target = Time::TargetFrameRate();
     return target > 0 ? std::min(double(target), refresh) : refresh;
 }
+#else
+/// One frame per browser animation frame; false ends the loop.
+struct BrowserLoop {
+    std::function<bool()> frame;
+};
+
+void RunBrowserFrame(void* arg) {
+    auto* loop = static_cast<BrowserLoop*>(arg);
+    if (loop->frame()) return;
+    emscripten_cancel_main_loop();
+    delete loop;
+}
+#endif
 }  // namespace
 
 bool CanOpenWindow(std::string* reason) {
+#ifdef __EMSCRIPTEN__
+    return InitVideo(reason);  // the page's canvas
+#endif
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool offscreen = driver && std::string_view(driver) == "offscreen";
     const char* x11 = std::getenv("DISPLAY");
@@ -244,9 +274,10 @@ bool CanOpenWindow(std::string* reason) {
 }
 
 int RunWindow(World& world, const WindowOptions& options, const std::function<bool()>& perFrame) {
-    GlWindow window;
+    // The frames may run from the browser after this call has gone, so what they use is on the heap.
+    auto window = std::make_shared<GlWindow>();
     std::string reason;
-    if (!window.Open(options, &reason)) {
+    if (!window->Open(options, &reason)) {
         Log::Error("RunWindow: {}", reason);
         return kWindowUnavailable;
     }
@@ -256,21 +287,21 @@ int RunWindow(World& world, const WindowOptions& options, const std::function<bo
         return kWindowUnavailable;
     }
     renderer.SetPresentToWindow(!options.hidden);
-    auto [drawW, drawH] = window.ReportSize();
+    auto [drawW, drawH] = window->ReportSize();
     renderer.SetOutputSize(drawW, drawH);
-    PointerTranslator pointers(window.Window(), renderer, options.followFocus && !options.hidden);
+    auto pointers =
+        std::make_shared<PointerTranslator>(window->Window(), renderer, options.followFocus && !options.hidden);
 
-    double last = Seconds();
-    bool running = true;
-    for (long frame = 0; running; ++frame) {
+    auto frame = [&world, &renderer, options, perFrame, window, pointers, last = Seconds(), count = 0L]() mutable {
+        bool running = true;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE))
                 running = false;
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                               e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)) {
-                std::tie(drawW, drawH) = window.ReportSize();
-                renderer.SetOutputSize(drawW, drawH);
+                const auto [w, h] = window->ReportSize();
+                renderer.SetOutputSize(w, h);
             }
             if (e.type == SDL_APP_LOWMEMORY) LowMemory::Notify();
             if (e.type == SDL_APP_WILLENTERBACKGROUND ||
@@ -279,27 +310,44 @@ int RunWindow(World& world, const WindowOptions& options, const std::function<bo
             if (e.type == SDL_APP_DIDENTERFOREGROUND ||
                 (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED))
                 ApplicationPause::Notify(false);
-            pointers.Handle(e);
+            pointers->Handle(e);
         }
         const double now = Seconds();
         world.Frame(options.fixedFrameTime > 0 ? options.fixedFrameTime : now - last);
         last = now;
         if (perFrame && !perFrame()) running = false;
-        if (!options.hidden) SDL_GL_SwapWindow(window.Window());
-        if (options.frames > 0 && frame + 1 >= options.frames) running = false;
+        if (!options.hidden) SDL_GL_SwapWindow(window->Window());
+        if (options.frames > 0 && ++count >= options.frames) running = false;
 
+#ifndef __EMSCRIPTEN__
         if (running && options.fixedFrameTime <= 0) {
             const double wait = 1.0 / PaceRate() - (Seconds() - now);
             if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
         }
+#endif
+        return running;
+    };
+    auto finish = [&renderer, screenshot = options.screenshot] {
+        ApplicationFocus::Set(true);  // no window left to lose it to
+        int result = kWindowOk;
+        if (!screenshot.empty() && !renderer.SaveScreenshot(screenshot)) result = kWindowScreenshotFailed;
+        renderer.Shutdown();
+        return result;
+    };
+#ifdef __EMSCRIPTEN__
+    // The browser calls the frames; this call does not return (the page lives on).
+    auto* loop = new BrowserLoop{[frame = std::move(frame), finish]() mutable {
+        if (frame()) return true;
+        finish();
+        return false;
+    }};
+    emscripten_set_main_loop_arg(RunBrowserFrame, loop, 0, 1);
+    return kWindowOk;
+#else
+    while (frame()) {
     }
-
-    ApplicationFocus::Set(true);  // no window left to lose it to
-    int result = kWindowOk;
-    if (!options.screenshot.empty() && !renderer.SaveScreenshot(options.screenshot))
-        result = kWindowScreenshotFailed;
-    renderer.Shutdown();
-    return result;
+    return finish();
+#endif
 }
 
 int RenderScreenshot(World& world, const std::string& file, int width, int height) {

@@ -1,15 +1,19 @@
 #include "engine/core/crash_handler.h"
 
-#include <execinfo.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/stack_trace.h"
+
+#ifdef __EMSCRIPTEN__
+// A page has no signals to catch: a crash there stops the page, which shows it.
+bool CrashHandler::Install(const std::string&) { return false; }
+#else
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -89,6 +93,7 @@ bool CrashHandler::Install(const std::string& reportFile) {
     for (int signal : kSignals) sigaction(signal, &action, nullptr);
     return true;
 }
+#endif
 
 std::optional<CrashReport> CrashHandler::Read(const std::string& reportFile) {
     std::ifstream in(reportFile);

@@ -1,8 +1,9 @@
 #include "engine/core/json_field_writer.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "engine/core/char_conv.h"
 
 template <class Json>
 BasicJsonFieldWriter<Json>::BasicJsonFieldWriter(bool shortFloats)
@@ -15,7 +16,7 @@ double BasicJsonFieldWriter<Json>::Float(float f) const {
     if (!shortFloats_ || !std::isfinite(f)) return f;
     if (f == 0.0f) return 0.0;  // no "-0.0" in files
     char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof(buf) - 1, f);
+    auto [end, ec] = CharConv::ToChars(buf, buf + sizeof(buf) - 1, f);
     if (ec != std::errc()) return f;
     *end = '\0';
     return std::strtod(buf, nullptr);

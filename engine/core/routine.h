@@ -6,12 +6,12 @@
 //       co_yield CoFade();          // runs the nested routine to its end (its first step at once)
 //       co_yield NextFrame{};
 //   }
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 
+#include "engine/core/coroutine.h"
 #include "engine/core/routine_pool.h"
 
 struct NextFrame {};

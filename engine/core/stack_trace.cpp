@@ -1,8 +1,13 @@
 #include "engine/core/stack_trace.h"
 
 #include <cxxabi.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <execinfo.h>
+#endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -19,6 +24,16 @@ std::string DemangleFrame(std::string_view frame) {
     return std::string(frame.substr(0, open + 1)) + name.get() + std::string(frame.substr(plus));
 }
 
+#ifdef __EMSCRIPTEN__
+std::string CaptureStackTrace(int) {
+    // The browser's own stack text, names already demangled.
+    const int size = emscripten_get_callstack(EM_LOG_C_STACK | EM_LOG_DEMANGLE, nullptr, 0);
+    std::string text(size_t(std::max(size, 0)), '\0');
+    if (size > 0) emscripten_get_callstack(EM_LOG_C_STACK | EM_LOG_DEMANGLE, text.data(), size);
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+#else
 std::string CaptureStackTrace(int skip) {
     constexpr int kMaxFrames = 48;
     void* frames[kMaxFrames];
@@ -32,3 +47,4 @@ std::string CaptureStackTrace(int skip) {
     }
     return text;
 }
+#endif

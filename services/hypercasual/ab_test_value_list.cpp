@@ -1,7 +1,8 @@
 #include "services/hypercasual/ab_test_value_list.h"
 
 #include <cctype>
-#include <charconv>
+
+#include "engine/core/char_conv.h"
 
 namespace Zenlo::HyperCasual {
 namespace {
@@ -18,7 +19,7 @@ T ParseNumber(const std::optional<std::string>& value, T defaultValue) {
     if (!value || value->empty()) return defaultValue;
     std::string_view s = NumberText(*value);
     T result{};
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), result);
+    auto [end, ec] = CharConv::FromChars(s.data(), s.data() + s.size(), result);
     if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return defaultValue;
     return result;
 }

@@ -3,7 +3,7 @@
 // CPU each frame into one stream buffer and drawn blended. A particle is kept to a small part of
 // the view however close to the camera it flies, and fades out as it nears the lens, so a hit
 // right in front of the camera never hides the screen.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Draws the frame's DebugLines as plain coloured lines over the scene, depth-tested (internal to
 // the GPU backend).
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <string>
 #include <vector>

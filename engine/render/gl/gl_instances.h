@@ -3,7 +3,7 @@
 // mesh piece it draws, each with a key of what must be equal to share a draw call; Flush sorts by
 // key, uploads every instance of the pass in one buffer and issues one instanced draw per run of
 // equal keys. The lit and shadow shaders read the instance attributes at kInstanceLocation on.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <cstdint>
 #include <vector>

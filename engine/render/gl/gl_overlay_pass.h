@@ -1,7 +1,7 @@
 #pragma once
 // The screen overlays (UI draw lists) drawn over the composed picture, in screen points, one
 // draw per texture batch (internal to the GPU backend).
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // A linked GLSL program (internal to the GPU backend).
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <string>
 

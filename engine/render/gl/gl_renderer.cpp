@@ -1,6 +1,6 @@
 #include "engine/render/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <algorithm>
 
@@ -53,10 +53,12 @@ bool GlRenderer::Impl::Init(std::string* error) {
         Release();
         return false;
     };
+#ifndef __EMSCRIPTEN__  // a WebGL 2 context is OpenGL ES 3.0 by definition
     const int version = epoxy_gl_version();
     if (epoxy_is_desktop_gl() ? version < 33 : version < 30)
         return fail("OpenGL 3.3 core or OpenGL ES 3.0 is needed, the context has " +
                     std::to_string(version / 10) + "." + std::to_string(version % 10));
+#endif
     std::string why;
     if (!shadows.Init(&why) || !scenePass.Init(&why) || !overlays.Init(&why) || !debugLines.Init(&why))
         return fail(why);

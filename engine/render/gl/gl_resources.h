@@ -2,7 +2,7 @@
 // GPU copies of textures, meshes and render textures, made on first use and refreshed when their
 // revision changes. Listens for the CPU objects' destruction and forgets everything (clearing the
 // handles it wrote) at Release, while the context is still current. Internal to the GPU backend.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <memory>
 #include <unordered_map>

@@ -2,7 +2,7 @@
 // One camera's picture (internal to the GPU backend): opaque meshes gathered, sorted by material
 // state and drawn instanced, then the sky, then everything transparent (meshes, particles,
 // trails) back to front. Materials whose shader reads its own uniforms are drawn one by one.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include <string>
 #include <vector>

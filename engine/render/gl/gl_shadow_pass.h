@@ -1,7 +1,7 @@
 #pragma once
 // The main light's shadow atlas (internal to the GPU backend): the cascades fitted to a camera,
 // each tile drawn with the casters inside that cascade's light frustum, instanced.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 #include "engine/render/gl/gl_instances.h"
 #include "engine/render/gl/gl_program.h"

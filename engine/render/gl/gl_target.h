@@ -1,7 +1,7 @@
 #pragma once
 // An offscreen colour + depth target, optionally multisampled (resolved into its colour texture).
 // Internal to the GPU backend.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 class GlTarget {
 public:
