@@ -85,9 +85,7 @@ if [ ! -f "$prefix/lib/libfmt.a" ]; then
   cmake_build fmt "$(unpack fmtlib)" -DFMT_DOC=OFF -DFMT_TEST=OFF -DFMT_INSTALL=ON
 fi
 
-# SQLite's source tree makes its one-file amalgamation with host tools (tclsh, a C compiler). A page
-# has one thread and no shared memory between files, so the write-ahead log is left out (the
-# rollback journal takes its place).
+# SQLite's source tree makes its one-file amalgamation with host tools (tclsh, a C compiler).
 if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
   echo "Building SQLite for the web"
   dir="$(unpack sqlite3)"
@@ -95,7 +93,7 @@ if [ ! -f "$prefix/lib/libsqlite3.a" ]; then
   mkdir -p "$out"
   {
     (cd "$out" && "$dir/configure" --disable-tcl >/dev/null && make -j "$jobs" sqlite3.c) &&
-      emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -c "$out/sqlite3.c" -o "$out/sqlite3.o" &&
+      emcc -O2 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$out/sqlite3.c" -o "$out/sqlite3.o" &&
       emar rcs "$prefix/lib/libsqlite3.a" "$out/sqlite3.o" &&
       cp "$out/sqlite3.h" "$dir/src/sqlite3ext.h" "$prefix/include/"
   } >"$deps/sqlite.log" 2>&1 ||

@@ -56,6 +56,11 @@ int OpenAndLoad(State& s, const std::string& file) {
     int rc = sqlite3_open_v2(file.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_busy_timeout(s.db, 2000);
+#ifdef __EMSCRIPTEN__
+    // A page's file system has no shared memory for the log's index; in exclusive mode SQLite keeps
+    // it on the heap (each tab has its own copy of the folder anyway).
+    if (!Exec(s.db, "PRAGMA locking_mode=EXCLUSIVE")) return sqlite3_extended_errcode(s.db);
+#endif
     // WAL with a full sync at every commit: a Save that returned survives a crash or power loss.
     if (!Exec(s.db, "PRAGMA journal_mode=WAL") || !Exec(s.db, "PRAGMA synchronous=FULL") ||
         !Exec(s.db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"))

@@ -156,8 +156,8 @@ Module.postMainLoop = function () {
 """
 
 
-def measure(browser, url, frames):
-    browser.do("POST", "/url", {"url": url + "?autoplay&seed=1&extra-assets=/bench&scene=Levels/Bench_Busy"})
+def measure(browser, url, frames, scene="Levels/Bench_Busy"):
+    browser.do("POST", "/url", {"url": url + "?autoplay&seed=1&extra-assets=/bench&scene=" + scene})
     start = wait_for_line(browser, r"^level 0 start ", 120)
     print(f"page_load_ms={start['t']:.0f}")
     browser.run(MEASURE)
@@ -179,6 +179,7 @@ def main():
     parser.add_argument("--screenshot", default="web_page.png")
     parser.add_argument("--measure", action="store_true", help="time the busy level instead")
     parser.add_argument("--frames", type=int, default=480)
+    parser.add_argument("--scene", default="Levels/Bench_Busy", help="level to time with --measure")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.page_dir, "fling.html")):
         sys.exit(f"page_test: no fling.html in {args.page_dir} (cmake --build --preset web)")
@@ -192,7 +193,7 @@ def main():
         browser = Browser(profile)
         try:
             if args.measure:
-                measure(browser, url, args.frames)
+                measure(browser, url, args.frames, args.scene)
             else:
                 play_and_resume(browser, url, args.screenshot)
         finally:

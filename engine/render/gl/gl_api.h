@@ -3,5 +3,5 @@
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
-#include "engine/render/gl/gl_api.h"
+#include <epoxy/gl.h>
 #endif
