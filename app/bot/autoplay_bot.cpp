@@ -35,6 +35,7 @@ constexpr double kThrowSeconds = 0.5;
 // In the page the bot's presses are mouse events on the canvas, so they take the player's whole way
 // in: the browser, SDL and the window's pointer translation. `x`, `y`: fractions of the canvas from
 // its top-left corner.
+// clang-format off
 EM_JS(void, PressOnPage, (int phase, float x, float y), {
     var canvas = Module['canvas'];
     var rect = canvas.getBoundingClientRect();
@@ -44,6 +45,7 @@ EM_JS(void, PressOnPage, (int phase, float x, float y), {
         clientX: rect.left + x * rect.width, clientY: rect.top + y * rect.height }));
     Module['flingBotEvents'] = (Module['flingBotEvents'] || 0) + 1;
 });
+// clang-format on
 #endif
 }  // namespace
 

@@ -48,6 +48,25 @@ bool InitVideo(std::string* reason) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// OpenGL ES 3.0 is WebGL 2.
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_ES;
+constexpr int kGlMinorVersion = 0;
+#else
+constexpr int kGlProfile = SDL_GL_CONTEXT_PROFILE_CORE;
+constexpr int kGlMinorVersion = 3;
+#endif
+
+/// Adaptive vsync first, plain vsync else; without either the loop paces itself.
+void SetSwapInterval(bool vsync) {
+#ifdef __EMSCRIPTEN__
+    (void)vsync;  // the browser paces its frames to the display itself
+#else
+    if (vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!vsync) SDL_GL_SetSwapInterval(0);
+#endif
+}
+
 /// The SDL window and its GL context; closes both when it goes.
 class GlWindow {
 public:
@@ -58,16 +77,9 @@ public:
 
     bool Open(const WindowOptions& o, std::string* reason) {
         if (!InitVideo(reason)) return false;
-#ifdef __EMSCRIPTEN__
-        // OpenGL ES 3.0 is WebGL 2.
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kGlProfile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-#else
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-#endif
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kGlMinorVersion);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -97,11 +109,7 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
-#ifndef __EMSCRIPTEN__  // the browser paces its frames to the display itself
-        // Adaptive vsync first, plain vsync else; without either the loop paces itself.
-        if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-        if (!o.vsync) SDL_GL_SetSwapInterval(0);
-#endif
+        SetSwapInterval(o.vsync);
         return true;
     }
 
@@ -289,10 +297,11 @@ int RunWindow(World& world, const WindowOptions& options, const std::function<bo
     renderer.SetPresentToWindow(!options.hidden);
     auto [drawW, drawH] = window->ReportSize();
     renderer.SetOutputSize(drawW, drawH);
-    auto pointers =
-        std::make_shared<PointerTranslator>(window->Window(), renderer, options.followFocus && !options.hidden);
+    auto pointers = std::make_shared<PointerTranslator>(window->Window(), renderer,
+                                                        options.followFocus && !options.hidden);
 
-    auto frame = [&world, &renderer, options, perFrame, window, pointers, last = Seconds(), count = 0L]() mutable {
+    auto frame = [&world, &renderer, options, perFrame, window, pointers, last = Seconds(),
+                  count = 0L]() mutable {
         bool running = true;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

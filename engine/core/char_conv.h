@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #ifdef __EMSCRIPTEN__
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>

@@ -8,7 +8,9 @@
 
 #ifdef __EMSCRIPTEN__
 // A page has no signals to catch: a crash there stops the page, which shows it.
-bool CrashHandler::Install(const std::string&) { return false; }
+bool CrashHandler::Install(const std::string&) {
+    return false;
+}
 #else
 #include <execinfo.h>
 #include <fcntl.h>
