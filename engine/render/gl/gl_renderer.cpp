@@ -163,8 +163,10 @@ void GlRenderer::Impl::Frame() {
         glBlitFramebuffer(0, 0, outW, outH, 0, 0, outW, outH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+#ifndef __EMSCRIPTEN__  // in WebGL the check waits for the GPU to finish the frame
     if (const GLenum e = glGetError(); e != GL_NO_ERROR)
         Log::Warning("GlRenderer: OpenGL error {} in the frame", e);
+#endif
 }
 
 void GlRenderer::Impl::RenderCamera(const Camera& cam, GlTarget& target, bool flipY) {
