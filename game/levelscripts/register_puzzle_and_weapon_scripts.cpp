@@ -1,4 +1,7 @@
 #include "engine/core/component_registry.h"
+#include "game/levelscripts/held_abilities.h"
+#include "game/levelscripts/held_attachments.h"
+#include "game/levelscripts/held_mirror.h"
 #include "game/levelscripts/mole_holes.h"
 #include "game/levelscripts/mole_table.h"
 #include "game/levelscripts/mole_whack.h"
@@ -92,4 +95,11 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Puzzle>("Puzzle");
     registry.Register<Teleport>("Teleport").Operation("MoveInstant", &Teleport::MoveInstant);
     registry.Register<EnemySpawner>("EnemySpawner");
+
+    registry.Register<Mirror>("Mirror");
+    registry.Register<PlayerAbility>("PlayerAbility");
+    registry.Register<PlayerGrabAbilitySetter>("PlayerGrabAbilitySetter");
+    registry.Register<AdjustOnGrabbedPosition>("AdjustOnGrabbedPosition");
+    registry.Register<StickOnCollision>("StickOnCollision");
+    registry.Register<Octopus>("Octopus");
 }
