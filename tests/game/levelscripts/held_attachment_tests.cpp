@@ -1,5 +1,5 @@
 // What rides on the hand or on what it hits: the ability orb, the octopus's tentacle chains and its
-// ride, and the goo that sticks to a ragdoll part.
+// ride until it is thrown, and the goo that sticks to a ragdoll part.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/physics/hinge_joint.h"
 #include "game/levelscripts/held_abilities.h"
 #include "game/levelscripts/held_attachments.h"
+#include "game/player/throwable_object.h"
 #include "tests/game/enemies/enemy_test_world.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(HeldAttachments, TheOrbIsCollectedByTheHandAndRidesItsPalmMarkingEachPart
     EXPECT_EQ(log.Count(LogLevel::Info, "OnGrabChest"), 1);
 }
 
-TEST_F(HeldAttachments, TheOctopusHangsHingeChainsOfShrinkingMassAndRidesThePartItMeets) {
+TEST_F(HeldAttachments, TheOctopusHangsHingeChainsOfShrinkingMassAndRidesThePartItMeetsUntilThrown) {
     Node* octopus = world->CreateNode("Octopus", level->node());
     octopus->SetPosition(Vec3(3, 1.2f, 6));
     auto* root = octopus->AddComponent<Rigidbody>();
@@ -141,6 +142,18 @@ TEST_F(HeldAttachments, TheOctopusHangsHingeChainsOfShrinkingMassAndRidesThePart
     Steps(2);
     // A step behind the animated part at most.
     EXPECT_LT(Math::Distance(root->Position(), part->Position()), 0.05f);
+
+    // Caught and thrown again, it comes back solid.
+    auto* throwable = octopus->AddComponent<ThrowableObject>();
+    throwable->rigidbody = root;
+    throwable->rigidbodyList = {root};
+    Steps(1);
+    throwable->SetGrabbed();
+    Steps(1);
+    EXPECT_FALSE(mainCollider->Enabled());
+    throwable->Throw(octopus->Position(), Vec3(0, 0, 1), 1);
+    Steps(1);
+    EXPECT_TRUE(mainCollider->Enabled());
 }
 
 TEST_F(HeldAttachments, GooSticksToTheFirstLivingPartByTriggerOrByHit) {
