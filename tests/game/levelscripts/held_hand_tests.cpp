@@ -1,6 +1,6 @@
 // Held things with a real hand: the second fist, driven by the real pointer through the input
 // catcher, catches an enemy and throws it dead with no player rig of its own; a caught object keeps
-// its place at the grab point the hand holds.
+// its place at the grab point the hand holds; the fist flying through the ability orb takes it along.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_parent.h"
 #include "game/enemies/physics_layers.h"
+#include "game/levelscripts/held_abilities.h"
 #include "game/levelscripts/held_attachments.h"
 #include "game/levelscripts/held_mirror.h"
 #include "game/player/grab_point.h"
@@ -15,11 +16,23 @@
 #include "tests/game/player/player_fixture.h"
 
 namespace {
-class MirrorTest : public PlayerTest {
+/// The player's world with the game's layer table, as Main sets it up.
+class HeldHandTest : public PlayerTest {
 protected:
     void SetUp() override {
         PlayerTest::SetUp();
         SetUpPhysicsLayers();
+    }
+    void TearDown() override {
+        PlayerTest::TearDown();
+        Physics::ResetLayerCollisionMatrix();
+    }
+};
+
+class MirrorTest : public HeldHandTest {
+protected:
+    void SetUp() override {
+        HeldHandTest::SetUp();
         ASSERT_NE(LoadLevel("Levels/Level85"), nullptr);
         mirror = Find("Mirror")->GetComponent<Mirror>();
         ASSERT_NE(mirror, nullptr);
@@ -72,6 +85,7 @@ TEST_F(MirrorTest, TheSecondFistCatchesAndThrowsAnEnemyFromThePointer) {
     ASSERT_TRUE(RunUntil([&] { return hand->GetHandState() == HandState::Grabbed && !hand->Punching(); }));
     EXPECT_EQ(hand->GrabbedThrowable(), enemy);
     EXPECT_TRUE(enemy->isGrabbed);
+    EXPECT_FALSE(mirror->target->ActiveSelf()) << "put away at the release";
 
     // The next gesture throws it: dead at the release, counted once.
     const int killsBefore = Main::user->killCount;
@@ -81,7 +95,7 @@ TEST_F(MirrorTest, TheSecondFistCatchesAndThrowsAnEnemyFromThePointer) {
     EXPECT_EQ(Main::user->killCount, killsBefore + 1);
 }
 
-TEST_F(PlayerTest, ACaughtObjectKeepsItsAdjustedOffsetToTheHeldTop) {
+TEST_F(HeldHandTest, ACaughtObjectKeepsItsAdjustedOffsetToTheHeldTop) {
     ASSERT_NE(LoadLevel(), nullptr);
     Node* crate = Find("Crate");
     auto* adjust = crate->AddComponent<AdjustOnGrabbedPosition>();
@@ -104,4 +118,23 @@ TEST_F(PlayerTest, ACaughtObjectKeepsItsAdjustedOffsetToTheHeldTop) {
         const Vec3 held = crate->Position() - top->GetComponent<Rigidbody>()->Position();
         EXPECT_LT(Math::Distance(held, resting - Vec3(0, 0.25f, 0)), 0.03f) << i;
     }
+}
+
+TEST_F(HeldHandTest, TheFistFlyingThroughTheOrbCollectsItAndItsCatchIsMarked) {
+    ASSERT_NE(LoadLevel("Levels/Level86"), nullptr);
+    auto* setter = Find("Orb")->GetComponent<PlayerGrabAbilitySetter>();
+    auto* enemy = Find("Enemies/Ahead")->GetComponent<Enemy>();
+    ASSERT_TRUE(setter && enemy);
+    hand()->JustPointerDown();
+    Frame();
+    hand()->JustPointerUp(enemy->_chest->Position());
+    for (int i = 0; i < 100 && (hand()->Punching() || Time::TimeScale() < 1); ++i) Frame();
+    EXPECT_TRUE(setter->Collected());
+    EXPECT_EQ(hand()->GrabbedThrowable(), enemy);
+    int sparks = 0;
+    for (const auto& child : enemy->_chest->Children()) sparks += child->Name() == "AbilitySpark";
+    EXPECT_EQ(sparks, 1) << "the orb at the palm met the caught chest";
+    EXPECT_LT(
+        Math::Distance(Find("Orb")->Position(), hand()->GetRigidbody()->node()->FindDeep("Palm")->Position()),
+        1e-3f);
 }
