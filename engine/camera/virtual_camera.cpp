@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/camera_rig.h"
+#include "engine/camera/follow_zoom.h"
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 
@@ -13,6 +14,7 @@ void VirtualCamera::Fields(FieldVisitor& v) {
     v("lookAt", lookAt);
     v("followOffset", followOffset);
     v("damping", damping);
+    v("fieldOfView", fieldOfView, FieldRange::Between(0, 179));
 }
 
 void VirtualCamera::OnEnable() {
@@ -36,4 +38,6 @@ void VirtualCamera::UpdatePose(float dt) {
         Vec3 dir = target->Position() - n->Position();
         if (Math::SqrLength(dir) > 1e-10f) n->SetRotation(Math::LookRotation(dir));
     }
+    if (FollowZoom* zoom = GetComponent<FollowZoom>(); zoom && zoom->Enabled())
+        fieldOfView = zoom->UpdateLens(*this, dt);
 }
