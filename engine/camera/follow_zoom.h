@@ -1,7 +1,7 @@
 #pragma once
-// Sits on a virtual camera and narrows its lens so that its target keeps about `width` units
-// across the view, never below `minFOV` nor above `maxFOV` degrees (equal limits pin the lens).
-// The camera brain hands the lens to the main camera.
+// Narrows the lens of a virtual camera so that its target keeps about `width` units across the
+// view, never below `minFOV` nor above `maxFOV` degrees (equal limits pin the lens). Runs after the
+// updates; the camera brain hands the lens to the main camera while that virtual camera is live.
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 
@@ -9,11 +9,11 @@ class VirtualCamera;
 
 class FollowZoom final : public Component {
 public:
+    void LateUpdate() override;
     void Fields(FieldVisitor& v) override;
 
-    /// This frame's vertical field of view for `camera`; run by the virtual camera after its pose.
-    float UpdateLens(const VirtualCamera& camera, float deltaSeconds);
-
+    /// Null: the virtual camera on this node.
+    Ref<VirtualCamera> virtualCamera;
     /// Null: the virtual camera's lookAt, else its follow.
     Ref<Node> target;
     /// Units of the target's surroundings kept across the view.

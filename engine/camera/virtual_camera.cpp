@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/camera/camera_rig.h"
-#include "engine/camera/follow_zoom.h"
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
 
@@ -38,6 +37,4 @@ void VirtualCamera::UpdatePose(float dt) {
         Vec3 dir = target->Position() - n->Position();
         if (Math::SqrLength(dir) > 1e-10f) n->SetRotation(Math::LookRotation(dir));
     }
-    if (FollowZoom* zoom = GetComponent<FollowZoom>(); zoom && zoom->Enabled())
-        fieldOfView = zoom->UpdateLens(*this, dt);
 }

@@ -24,7 +24,7 @@ public:
     /// Seconds in which the position closes about two thirds of the gap to its target (0: at once).
     float damping = 0.0f;
     /// Vertical field of view handed to the main camera, in degrees (0: the camera keeps its own).
-    /// A FollowZoom on this node sets it every frame.
+    /// A FollowZoom sets it every frame.
     float fieldOfView = 0.0f;
 
 private:

@@ -99,7 +99,9 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<EnemySpawner>("EnemySpawner");
 
     registry.Register<Dragon>("Dragon");
-    registry.Register<Fat>("Fat").Operation("AddBlend", &Fat::AddBlend).Operation("ResetBlend", &Fat::ResetBlend);
+    registry.Register<Fat>("Fat")
+        .Operation("AddBlend", &Fat::AddBlend)
+        .Operation("ResetBlend", &Fat::ResetBlend);
     registry.Register<DummyImage>("DummyImage");
     registry.Register<Sniper>("Sniper").Operation("SetZoom", &Sniper::SetZoom);
     registry.Register<Fishing>("Fishing");

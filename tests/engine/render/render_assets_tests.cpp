@@ -139,14 +139,17 @@ TEST_F(RenderAssets, MeshFileBlendShapesMustFitTheVertices) {
         const char* shapes;
         const char* message;
     } cases[] = {
-        {R"([{"name": "Short", "positions": [0, 1, 0]}])", "blend shape \"Short\": expected 3 position offsets"},
+        {R"([{"name": "Short", "positions": [0, 1, 0]}])",
+         "blend shape \"Short\": expected 3 position offsets"},
         {R"([{"positions": []}])", "$.blendShapes[0]: expected an object with a \"name\""},
         {R"([{"name": "Odd", "positions": [0, 1]}])", "$.blendShapes[0].positions: expected a multiple of 3"},
     };
     for (const auto& c : cases) {
         errors.clear();
-        Write("Meshes/Bad.mesh.json", std::string(R"({"positions": [0, 0, 0, 0, 0, 1, 1, 0, 1], "indices": [0, 1, 2],
-            "blendShapes": )") + c.shapes + "}");
+        Write("Meshes/Bad.mesh.json",
+              std::string(R"({"positions": [0, 0, 0, 0, 0, 1, 1, 0, 1], "indices": [0, 1, 2],
+            "blendShapes": )") +
+                  c.shapes + "}");
         Resources::Clear();
         EXPECT_FALSE(Resources::Load<Mesh>("Meshes/Bad")) << c.shapes;
         ASSERT_FALSE(errors.empty()) << c.shapes;
