@@ -26,7 +26,6 @@ void Dragon::Start() {
                          if (target) target->SetBlendShapeWeight(i, w);
                      })
             .SetTarget(renderer)
-            .SetEase(Ease::Linear)
             .SetLoops(-1, LoopType::Yoyo);
     }
 }
