@@ -245,9 +245,9 @@ def sniper_level():
 
 
 def goal_level():
-    # The first fall drops a ball into the goal (confetti), the second rings the bell, the third
-    # opens the door to the heavens; catching the bear sheds hearts on it, and whatever is thrown
-    # through the door lights its glow.
+    # Catching the bear sheds hearts on it and its fall drops a ball into the goal (confetti); the
+    # seated enemy's fall rings the bell, the keeper's opens the door to the heavens, and whatever
+    # is thrown through the door lights its glow.
     goal = {"name": "Goal", "position": [2.6, 0, 14.5],
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [1.6, 1.4, 1.0], "center": [0, 0.7, 0]},
                            {"type": "GoalDetector", "confetti": "Goal/Confetti"}],
@@ -278,14 +278,16 @@ def goal_level():
                                          {"type": "EffectTrigger", "effect": "Door/Glow"}]}]}
     heaven = {"name": "Heaven", "components": [{"type": "HevensDoor", "effect": HEAVEN_LIGHT, "FX_POS": "Door/FxPos"}]}
     bear_fx = {"name": "BearFx", "components": [{"type": "BearEffect", "effectItem": HEARTS, "enemy": "Enemies/Bear"}]}
-    names = ["Enemies/Bear", "Enemies/Striker", "Enemies/Keeper", "Enemies/Ringer"]
+    # One enemy each, so two falls in one frame never skip a count.
     counters = {"name": "Counters",
-                "children": [{"name": "Count%d" % n,
-                              "components": [{"type": "KillCountEvent", "enemies": names, "eventKillCount": n,
-                                              "onKillEvent": [action]}]}
-                             for n, action in ((1, call("Ball", "GravityEnableEvent.SetGravityEnable")),
-                                               (2, call("Bell", "RingBell.RingingBell")),
-                                               (3, call("Heaven", "HevensDoor.ToHeven")))]}
+                "children": [{"name": "On" + who,
+                              "components": [{"type": "KillCountEvent", "enemies": ["Enemies/" + who], "eventKillCount": 1,
+                                              "onKillEvent": actions}]}
+                             # The resting ball sleeps: turning its gravity on alone would not wake it.
+                             for who, actions in (("Bear", [call("Ball", "GravityEnableEvent.SetGravityEnable"),
+                                                            call("Ball", "Rigidbody.WakeUp")]),
+                                                  ("Ringer", [call("Bell", "RingBell.RingingBell")]),
+                                                  ("Keeper", [call("Heaven", "HevensDoor.ToHeven")]))]}
     bear = with_components(enemy("Bear", -1.2, 8.0, animation="Idle", turn=15),
                            {"type": "GrabTrigger", "onGrab": [call("BearFx", "BearEffect.CatchBear")]})
     return stage("Level96", [bear, enemy("Striker", 1.5, 10.5, animation="Cheer", turn=-20),
