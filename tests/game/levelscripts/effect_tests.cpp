@@ -1,7 +1,9 @@
-// Effect scripts and waves: the swelling body's one-time event, the sniper's zoom and its restore,
-// and waiting enemies released one a frame as the living ones fall.
+// Effect scripts and waves: the swelling body's one-time event, the dragon's pulses, the fishing
+// line, the sniper's zoom and its restore, and waiting enemies released one a frame as the living
+// ones fall.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/camera/follow_zoom.h"
@@ -10,6 +12,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/levelscripts/effect_aim_views.h"
 #include "game/levelscripts/effect_blend_shapes.h"
+#include "game/levelscripts/effect_fishing.h"
 #include "game/levelscripts/spawner_wipeout.h"
 #include "game/player/input_manager.h"
 #include "tests/game/enemies/enemy_test_world.h"
@@ -52,6 +55,45 @@ TEST_F(Effects, FatSwellsToFullOnceAndRaisesItsEventTheFirstTimeOnly) {
     EXPECT_EQ(renderer->GetBlendShapeWeight(0), 0);
     for (int i = 0; i < 4; ++i) fat->AddBlend();
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(Effects, DragonPulsesEveryShapeBetweenNothingAndFull) {
+    Node* body = world->CreateNode("Dragon");
+    auto mesh = Mesh::Primitive(PrimitiveType::Sphere)->Clone();
+    for (const char* name : {"Bulge", "Squash"})
+        mesh->blendShapes.push_back({name, std::vector<Vec3>(mesh->positions.size(), Vec3(0.1f)), {}});
+    body->AddComponent<MeshFilter>()->SetMesh(mesh);
+    auto* renderer = body->AddComponent<MeshRenderer>();
+    body->AddComponent<Dragon>();
+    float lo[2] = {100, 100}, hi[2] = {0, 0};
+    for (int frame = 0; frame < 60; ++frame) {  // 1.2 s: two pulses of the slowest pace
+        Steps(1);
+        for (size_t i = 0; i < 2; ++i) {
+            lo[i] = std::min(lo[i], renderer->GetBlendShapeWeight(i));
+            hi[i] = std::max(hi[i], renderer->GetBlendShapeWeight(i));
+        }
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_LT(lo[i], 10) << "shape " << i;
+        EXPECT_GT(hi[i], 90) << "shape " << i;
+    }
+}
+
+TEST_F(Effects, FishingLineRunsFromItsStartToItsEnd) {
+    Node* start = world->CreateNode("Tip");
+    start->SetPosition(Vec3(0, 3, 0));
+    Node* end = world->CreateNode("Bobber");
+    end->SetPosition(Vec3(4, 0, 0));
+    Node* line = world->CreateNode("Line");
+    auto* fishing = line->AddComponent<Fishing>();
+    fishing->startPoint = start;
+    fishing->endPoint = end;
+    Steps(1);
+    // The built-in cylinder runs from -1 to 1 along its Y axis.
+    const Mat4 m = line->LocalToWorld();
+    EXPECT_NEAR(Math::Distance(Vec3(m * Vec4(0, -1, 0, 1)), start->Position()), 0, 1e-4f);
+    EXPECT_NEAR(Math::Distance(Vec3(m * Vec4(0, 1, 0, 1)), end->Position()), 0, 1e-4f);
+    EXPECT_NEAR(Math::Length(Vec3(m[0])), fishing->lineWidth, 1e-5f);
 }
 
 TEST_F(Effects, SniperZoomsWhilePressedAndPinsTheLensAgainOnRelease) {
