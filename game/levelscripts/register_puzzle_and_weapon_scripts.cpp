@@ -12,6 +12,7 @@
 #include "game/levelscripts/puzzle_clicker.h"
 #include "game/levelscripts/puzzle_events.h"
 #include "game/levelscripts/puzzle_machines.h"
+#include "game/levelscripts/puzzle_moving_hole.h"
 #include "game/levelscripts/puzzle_multiply_gate.h"
 #include "game/levelscripts/puzzle_props.h"
 #include "game/levelscripts/puzzle_slots.h"
@@ -92,4 +93,6 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Puzzle>("Puzzle");
     registry.Register<Teleport>("Teleport").Operation("MoveInstant", &Teleport::MoveInstant);
     registry.Register<EnemySpawner>("EnemySpawner");
+
+    registry.Register<OnChangePosition>("OnChangePosition");
 }
