@@ -90,7 +90,8 @@ void Bridge(std::vector<Vertex>& poly, const std::vector<Vertex>& hole, double e
     }
     // Earlier bridges repeat vertices: join at the copy whose corner faces m.
     for (size_t i = 0; i < n; ++i)
-        if (poly[i].p == poly[seen].p && InWedge(poly[(i + n - 1) % n].p, poly[i].p, poly[(i + 1) % n].p, m)) {
+        if (poly[i].p == poly[seen].p &&
+            InWedge(poly[(i + n - 1) % n].p, poly[i].p, poly[(i + 1) % n].p, m)) {
             seen = i;
             break;
         }
@@ -205,7 +206,8 @@ bool Encloses(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner) {
     return true;
 }
 
-std::vector<uint32_t> Triangulate(const std::vector<Vec2>& outer, const std::vector<std::vector<Vec2>>& holes) {
+std::vector<uint32_t> Triangulate(const std::vector<Vec2>& outer,
+                                  const std::vector<std::vector<Vec2>>& holes) {
     std::vector<uint32_t> out;
     if (outer.size() < 3) return out;
     std::vector<Vertex> poly = Oriented(outer, 0, true);

@@ -21,6 +21,7 @@ bool Encloses(const std::vector<Vec2>& outer, const std::vector<Vec2>& inner);
 /// outer points first, then each hole's in order. Paths may wind either way; each hole must lie
 /// inside the outer path and apart from the others (see Encloses). Fewer than three points give
 /// nothing.
-std::vector<uint32_t> Triangulate(const std::vector<Vec2>& outer, const std::vector<std::vector<Vec2>>& holes);
+std::vector<uint32_t> Triangulate(const std::vector<Vec2>& outer,
+                                  const std::vector<std::vector<Vec2>>& holes);
 
 }  // namespace Polygon2D

@@ -21,7 +21,8 @@ void Outline2D::Awake() {
 
 void Outline2D::SetPath(size_t index, std::vector<Vec2> points) {
     if (index > paths_.size()) {
-        Log::Error("Outline2D on \"{}\": path {} set while it has {} paths", node()->Name(), index, paths_.size());
+        Log::Error("Outline2D on \"{}\": path {} set while it has {} paths", node()->Name(), index,
+                   paths_.size());
         return;
     }
     if (index == paths_.size())
@@ -50,8 +51,9 @@ void Outline2D::Rebuild() {
         const bool outside = !Polygon2D::Encloses(outer, hole);
         // Said once per excursion: a moving hole would repeat it every step.
         if (outside && !holeOutside_[i])
-            Log::Warning("Outline2D on \"{}\": hole {} is not inside the outline; the ground stays whole there",
-                         node()->Name(), i);
+            Log::Warning(
+                "Outline2D on \"{}\": hole {} is not inside the outline; the ground stays whole there",
+                node()->Name(), i);
         holeOutside_[i] = outside;
         if (!outside) holes.push_back(std::move(hole));
     }

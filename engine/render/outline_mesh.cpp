@@ -21,8 +21,10 @@ void AddWalls(Mesh& m, std::vector<Vec2> path, bool counterClockwise, float thic
         const Vec2 out = Vec2(q.y - p.y, p.x - q.x) / length;
         const Vec3 normal(out.x, 0, out.y);
         const uint32_t base = static_cast<uint32_t>(m.positions.size());
-        const Vec3 corners[4] = {{p.x, 0, p.y}, {q.x, 0, q.y}, {q.x, -thickness, q.y}, {p.x, -thickness, p.y}};
-        const Vec2 uvs[4] = {{along, 0}, {along + length, 0}, {along + length, -thickness}, {along, -thickness}};
+        const Vec3 corners[4] = {
+            {p.x, 0, p.y}, {q.x, 0, q.y}, {q.x, -thickness, q.y}, {p.x, -thickness, p.y}};
+        const Vec2 uvs[4] = {
+            {along, 0}, {along + length, 0}, {along + length, -thickness}, {along, -thickness}};
         for (int k = 0; k < 4; ++k) {
             m.positions.push_back(corners[k]);
             m.normals.push_back(normal);
@@ -60,7 +62,8 @@ std::shared_ptr<Mesh> Extrude(const std::vector<Vec2>& outer, const std::vector<
         }
     // Counter-clockwise in (x, z) faces down in our left-handed world: the top takes them reversed.
     auto& idx = m.submeshes[0];
-    for (size_t t = 0; t + 2 < tris.size(); t += 3) idx.insert(idx.end(), {tris[t], tris[t + 2], tris[t + 1]});
+    for (size_t t = 0; t + 2 < tris.size(); t += 3)
+        idx.insert(idx.end(), {tris[t], tris[t + 2], tris[t + 1]});
     for (size_t t = 0; t + 2 < tris.size(); t += 3)
         idx.insert(idx.end(), {count + tris[t], count + tris[t + 1], count + tris[t + 2]});
 

@@ -61,6 +61,7 @@ void OnChangePosition::PlaceHole() {
     MeshCollider* collider = ground->GetComponent<MeshCollider>();
     if (!collider) collider = ground->node()->AddComponent<MeshCollider>();
     std::vector<uint32_t> triangles;
-    for (const auto& submesh : slab->submeshes) triangles.insert(triangles.end(), submesh.begin(), submesh.end());
+    for (const auto& submesh : slab->submeshes)
+        triangles.insert(triangles.end(), submesh.begin(), submesh.end());
     collider->SetTriangles(slab->positions, std::move(triangles));
 }

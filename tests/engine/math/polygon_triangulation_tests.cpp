@@ -36,8 +36,7 @@ TEST(PolygonTriangulation, CoversTheOutlineMinusTheHoleWhereverTheHoleSits) {
         {"near the right edge", &kSquare, Circle({8.99f, 5}, 1, 24)},
         {"in a corner", &kSquare, Circle({1.01f, 8.99f}, 1, 32)},
         {"square hole level with nothing", &kSquare, {{4, 4}, {6, 4}, {6, 6}, {4, 6}}},
-        {"clockwise hole, counter-clockwise outer reversed",
-         nullptr, {{6, 6}, {6, 4}, {4, 4}, {4, 6}}},
+        {"clockwise hole, counter-clockwise outer reversed", nullptr, {{6, 6}, {6, 4}, {4, 4}, {4, 6}}},
         {"behind a spike", &kSpiked, Circle({3, 5}, 1, 24)},
     };
     const std::vector<Vec2> reversed(kSquare.rbegin(), kSquare.rend());
@@ -58,7 +57,8 @@ TEST(PolygonTriangulation, CoversTheOutlineMinusTheHoleWhereverTheHoleSits) {
             EXPECT_FALSE(Polygon2D::Contains(c.hole, centroid)) << c.name << ": a triangle covers the hole";
             EXPECT_TRUE(Polygon2D::Contains(outer, centroid)) << c.name << ": a triangle leaves the ground";
         }
-        const float expected = std::fabs(Polygon2D::SignedArea(outer)) - std::fabs(Polygon2D::SignedArea(c.hole));
+        const float expected =
+            std::fabs(Polygon2D::SignedArea(outer)) - std::fabs(Polygon2D::SignedArea(c.hole));
         EXPECT_NEAR(area, expected, 1e-3f) << c.name;
     }
 }
@@ -73,7 +73,7 @@ TEST(PolygonTriangulation, WithoutAHoleOrWithTooFewPoints) {
 
 TEST(PolygonTriangulation, EnclosesOnlyHolesWhollyInside) {
     EXPECT_TRUE(Polygon2D::Encloses(kSquare, Circle({5, 5}, 4.9f, 16)));
-    EXPECT_FALSE(Polygon2D::Encloses(kSquare, Circle({9.5f, 5}, 1, 16)));   // over the edge
-    EXPECT_FALSE(Polygon2D::Encloses(kSquare, Circle({20, 5}, 1, 16)));     // off the ground
-    EXPECT_FALSE(Polygon2D::Encloses(kSpiked, Circle({6, 2.5f}, 1, 16)));   // around the spike's tip
+    EXPECT_FALSE(Polygon2D::Encloses(kSquare, Circle({9.5f, 5}, 1, 16)));  // over the edge
+    EXPECT_FALSE(Polygon2D::Encloses(kSquare, Circle({20, 5}, 1, 16)));    // off the ground
+    EXPECT_FALSE(Polygon2D::Encloses(kSpiked, Circle({6, 2.5f}, 1, 16)));  // around the spike's tip
 }
