@@ -38,6 +38,7 @@ TEST(PolygonTriangulation, CoversTheOutlineMinusTheHoleWhereverTheHoleSits) {
         {"square hole level with nothing", &kSquare, {{4, 4}, {6, 4}, {6, 6}, {4, 6}}},
         {"clockwise hole, counter-clockwise outer reversed", nullptr, {{6, 6}, {6, 4}, {4, 4}, {4, 6}}},
         {"behind a spike", &kSpiked, Circle({3, 5}, 1, 24)},
+        {"level with the spike's tip", &kSpiked, Circle({3, 3}, 1, 24)},
     };
     const std::vector<Vec2> reversed(kSquare.rbegin(), kSquare.rend());
     for (const auto& c : cases) {
