@@ -5,15 +5,11 @@
 #include <vector>
 
 #include "engine/math/polygon_triangulation.h"
+#include "engine/math/shape_2d.h"
 
 namespace {
 std::vector<Vec2> Circle(Vec2 centre, float radius, int sides) {
-    std::vector<Vec2> out;
-    for (int i = 0; i < sides; ++i) {
-        const float a = 2.0f * Math::Pi * static_cast<float>(i) / static_cast<float>(sides);
-        out.push_back(centre + radius * Vec2(std::cos(a), std::sin(a)));
-    }
-    return out;
+    return Shape2D{Shape2D::Circle(radius, sides), centre}.Outline();
 }
 
 float Cross(Vec2 a, Vec2 b, Vec2 c) {
