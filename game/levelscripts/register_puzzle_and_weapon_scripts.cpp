@@ -19,6 +19,7 @@
 #include "game/levelscripts/puzzle_clicker.h"
 #include "game/levelscripts/puzzle_events.h"
 #include "game/levelscripts/puzzle_machines.h"
+#include "game/levelscripts/puzzle_moving_hole.h"
 #include "game/levelscripts/puzzle_multiply_gate.h"
 #include "game/levelscripts/puzzle_props.h"
 #include "game/levelscripts/puzzle_slots.h"
@@ -121,4 +122,6 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<WalkWithImpluse>("WalkWithImpluse");
     registry.Register<RingBell>("RingBell").Operation("RingingBell", &RingBell::RingingBell);
     registry.Register<EnemyWipeoutActiveHandler>("EnemyWipeoutActiveHandler");
+
+    registry.Register<OnChangePosition>("OnChangePosition");
 }
