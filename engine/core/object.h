@@ -51,7 +51,9 @@ public:
     operator T*() const { return Get(); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
-    bool operator==(const T* o) const { return Get() == o; }
+    // T*, not const T*: a qualification step would tie with the built-in pointer comparison through
+    // operator T*() (clang reports that as ambiguous); const pointers still compare through it.
+    bool operator==(T* o) const { return Get() == o; }
 
     void Reset(T* object = nullptr) {
         ptr_ = object;

@@ -6,8 +6,8 @@
 
 void ForceField::RegisterRigidbody(Rigidbody* rb) {
     if (!rb) return;
-    if (std::any_of(influencedRigidbodySet.begin(), influencedRigidbodySet.end(),
-                    [rb](const Ref<Rigidbody>& r) { return r.Get() == rb; }))
+    if (std::find(influencedRigidbodySet.begin(), influencedRigidbodySet.end(), rb) !=
+        influencedRigidbodySet.end())
         return;
     influencedRigidbodySet.emplace_back(rb);
 }
