@@ -15,6 +15,7 @@
 #include "game/levelscripts/device_scene_switches.h"
 #include "game/levelscripts/device_searchlight.h"
 #include "game/levelscripts/device_sequences.h"
+#include "game/levelscripts/device_matrix_effect.h"
 #include "game/levelscripts/device_spawners.h"
 #include "game/levelscripts/device_triggers.h"
 #include "game/levelscripts/register_level_scripts.h"
@@ -123,4 +124,6 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<RigidbodySettings>("RigidbodySettings");
     registry.Register<PhysicsIgnore>("PhysicsIgnore");
     registry.Register<Pendulum>("Pendulum");
+
+    registry.Register<MatrixEffectVisualManager>("MatrixEffectVisualManager");
 }

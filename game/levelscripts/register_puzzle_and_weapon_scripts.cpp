@@ -13,6 +13,9 @@
 #include "game/levelscripts/puzzle_events.h"
 #include "game/levelscripts/puzzle_machines.h"
 #include "game/levelscripts/puzzle_multiply_gate.h"
+#include "game/levelscripts/light_day_and_switch.h"
+#include "game/levelscripts/light_hit_paint.h"
+#include "game/levelscripts/light_rainbow.h"
 #include "game/levelscripts/puzzle_props.h"
 #include "game/levelscripts/puzzle_slots.h"
 #include "game/levelscripts/puzzle_teleport.h"
@@ -92,4 +95,11 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Puzzle>("Puzzle");
     registry.Register<Teleport>("Teleport").Operation("MoveInstant", &Teleport::MoveInstant);
     registry.Register<EnemySpawner>("EnemySpawner");
+
+    registry.Register<DaySetter>("DaySetter");
+    registry.Register<LightSwitcher>("LightSwitcher")
+        .Operation("SetOff", &LightSwitcher::SetOff)
+        .Operation("SetOn", &LightSwitcher::SetOn);
+    registry.Register<Rainbow>("Rainbow");
+    registry.Register<MultiHitColorOnHit>("MultiHitColorOnHit");
 }
