@@ -181,7 +181,8 @@ void MeshCollider::SetPoints(std::vector<Vec3> points) {
     points_ = std::move(points);
     ShapeChanged();
 }
-void MeshCollider::SetMesh(std::vector<Vec3> positions, std::vector<int32_t> triangles, std::vector<Vec2> uvs) {
+void MeshCollider::SetMesh(std::vector<Vec3> positions, std::vector<int32_t> triangles,
+                           std::vector<Vec2> uvs) {
     triangles_ = std::move(triangles);
     uvs_ = std::move(uvs);
     SetPoints(std::move(positions));

@@ -130,10 +130,10 @@ const MaterialDrawParams& Material::DrawParams() const {
         .additive = GetFloat("_Blend") >= 0.5f,
         .cull = cull < 0.5f ? 0 : (cull < 1.5f ? 1 : 2),
         .mainTexture = GetTexture("_MainTex").get(),
-        .features = uint8_t((shader == "Dissolve" ? MaterialDrawParams::Dissolve : 0) |
-                            (lit && GetVectorArray("_SpotLightPositions") ? MaterialDrawParams::SpotLights : 0) |
-                            (hitTexture ? MaterialDrawParams::HitPaint : 0) |
-                            (tinted ? MaterialDrawParams::ScreenTint : 0)),
+        .features = uint8_t(
+            (shader == "Dissolve" ? MaterialDrawParams::Dissolve : 0) |
+            (lit && GetVectorArray("_SpotLightPositions") ? MaterialDrawParams::SpotLights : 0) |
+            (hitTexture ? MaterialDrawParams::HitPaint : 0) | (tinted ? MaterialDrawParams::ScreenTint : 0)),
         .ratio = GetFloat("_Ratio"),
         .edgeColor = GetColor("_EdgeColor"),
         .hitTexture = hitTexture,

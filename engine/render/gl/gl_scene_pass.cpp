@@ -74,7 +74,8 @@ bool GlScenePass::BuildVariant(uint8_t features, std::string* error) {
     std::string fragment;
     std::string name = "lit";
     if (features & MaterialDrawParams::Dissolve) fragment += GlShaders::kDissolveDefine, name += " dissolve";
-    if (features & MaterialDrawParams::SpotLights) fragment += GlShaders::kSpotLightsDefine, name += " spot-lit";
+    if (features & MaterialDrawParams::SpotLights)
+        fragment += GlShaders::kSpotLightsDefine, name += " spot-lit";
     if (features & MaterialDrawParams::HitPaint) fragment += GlHitPaint::kSource, name += " hit-painted";
     if (features & MaterialDrawParams::ScreenTint) fragment += GlScreenTint::kSource, name += " tinted";
     fragment += GlShaders::kLitFragment;
@@ -106,7 +107,8 @@ GlScenePass::LitVariant* GlScenePass::Variant(uint8_t features) {
         std::string error;
         if (!BuildVariant(features, &error)) {
             variantFailed_[features] = true;
-            Log::Error("GPU renderer: the lit shader with features {} does not build: {}", int(features), error);
+            Log::Error("GPU renderer: the lit shader with features {} does not build: {}", int(features),
+                       error);
         }
     }
     return variants_[features].get();

@@ -137,7 +137,10 @@ TEST_F(QueryTest, RaysReportTheTextureCoordinateOfAMeshSurface) {
     // The face spans x in [-1, 3] and y in [1, 3].
     const struct {
         Vec2 at, uv;
-    } cases[] = {{{-1, 1}, {0, 0}}, {{1, 2}, {0.5f, 0.5f}}, {{2.6f, 1.3f}, {0.9f, 0.15f}}, {{0, 2.9f}, {0.25f, 0.95f}}};
+    } cases[] = {{{-1, 1}, {0, 0}},
+                 {{1, 2}, {0.5f, 0.5f}},
+                 {{2.6f, 1.3f}, {0.9f, 0.15f}},
+                 {{0, 2.9f}, {0.25f, 0.95f}}};
     for (const auto& c : cases) {
         RaycastHit hit;
         ASSERT_TRUE(Physics::Raycast(Vec3(c.at, -10), {0, 0, 1}, hit)) << c.at.x << ", " << c.at.y;

@@ -398,7 +398,10 @@ TEST_F(GlRender, HitTextureTexelsPickTheirColoursAndFollowCpuChanges) {
     const struct {
         Vec3 at;
         Rgb expected;
-    } quarters[] = {{{-1, 1, 0}, {1, 1, 0}}, {{1, 1, 0}, {0.5f, 0.5f, 0.5f}}, {{-1, -1, 0}, {0, 1, 1}}, {{1, -1, 0}, {1, 0, 1}}};
+    } quarters[] = {{{-1, 1, 0}, {1, 1, 0}},
+                    {{1, 1, 0}, {0.5f, 0.5f, 0.5f}},
+                    {{-1, -1, 0}, {0, 1, 1}},
+                    {{1, -1, 0}, {1, 0, 1}}};
     Picture pic = Run(world, 2, (output / "hit_texture.png").string());
     ASSERT_GT(pic.width, 0);
     for (const auto& q : quarters) {
@@ -431,7 +434,10 @@ TEST_F(GlRender, ScreenColorTintsBySurfaceBrightnessAsStronglyAsItsAlpha) {
         Color base;
         bool tinted;
         float alpha;
-    } quads[] = {{Color::White(), false, 0}, {Color::White(), true, 1}, {Color::White(), true, 0}, {Color::Black(), true, 1}};
+    } quads[] = {{Color::White(), false, 0},
+                 {Color::White(), true, 1},
+                 {Color::White(), true, 0},
+                 {Color::Black(), true, 1}};
     for (int i = 0; i < 4; ++i) {
         Node* node = world.CreateNode("Quad" + std::to_string(i));
         node->SetPosition(QuarterOf(i));

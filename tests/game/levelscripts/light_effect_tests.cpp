@@ -96,7 +96,8 @@ TEST_F(LightEffects, RainbowTurnsEveryMaterialRoundTheWheelWithTime) {
         double seconds;
         Color color;
     } wheel[] = {{0, {1, 0, 0}}, {2.5, {0.5f, 1, 0}}, {5, {0, 1, 1}}, {10, {1, 0, 0}}, {12.5, {0.5f, 1, 0}}};
-    for (const auto& w : wheel) ExpectColor(Rainbow::ColorAt(w.seconds, 0.1f), w.color, std::to_string(w.seconds));
+    for (const auto& w : wheel)
+        ExpectColor(Rainbow::ColorAt(w.seconds, 0.1f), w.color, std::to_string(w.seconds));
 
     Node* arch = world->CreateNode("Arch");
     auto shared = std::make_shared<Material>("Paint");
@@ -105,7 +106,8 @@ TEST_F(LightEffects, RainbowTurnsEveryMaterialRoundTheWheelWithTime) {
     Steps(25);  // half a second: a quarter of the wheel
     auto* renderer = arch->GetComponent<MeshRenderer>();
     for (size_t slot = 0; slot < 2; ++slot)
-        ExpectColor(renderer->DrawnMaterial(slot)->color(), Rainbow::ColorAt(Time::SinceStart(), 0.5f), "slot");
+        ExpectColor(renderer->DrawnMaterial(slot)->color(), Rainbow::ColorAt(Time::SinceStart(), 0.5f),
+                    "slot");
     EXPECT_LT(renderer->DrawnMaterial(0)->color().b, 0.5f) << "past red, towards green";
     EXPECT_EQ(shared->color(), Color::White()) << "the shared asset is left alone";
 }
@@ -218,8 +220,8 @@ TEST_F(LightEffects, MatrixTintReachesBodiesEyesAndListedRenderersInItsColour) {
     Steps(50);  // one second: half a turn on
     const Color expected = matrix->ColorAfter(Time::SinceStart() - start);
     ExpectColor(expected, Color::HSVToRGB(0.75f, 1, 1), "hue 0.25 + 1 s x 0.5");
-    std::vector<Renderer*> tinted = {e->mesh.Get(), eyes->LeftEyeWhiteRenderer(), eyes->RightEyeWhiteRenderer(),
-                                     sign->GetComponent<MeshRenderer>()};
+    std::vector<Renderer*> tinted = {e->mesh.Get(), eyes->LeftEyeWhiteRenderer(),
+                                     eyes->RightEyeWhiteRenderer(), sign->GetComponent<MeshRenderer>()};
     for (Renderer* r : tinted)
         for (size_t slot = 0; slot < r->MaterialCount(); ++slot)
             ExpectColor(r->DrawnMaterial(slot)->GetColor("_ScreenColor"), expected, r->node()->Name());
