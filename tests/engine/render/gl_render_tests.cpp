@@ -459,6 +459,38 @@ TEST_F(GlRender, ScreenColorTintsBySurfaceBrightnessAsStronglyAsItsAlpha) {
     EXPECT_LT(at(3).g, 0.5f);
 }
 
+TEST_F(GlRender, EveryCombinationOfLitFeaturesBuildsWhenFirstDrawn) {
+    PoseDefaultScreen();
+    World world;
+    Camera* cam = AddBlackCamera(world);
+    auto mask = Texture::Solid(1, 1, 0x000000FF);
+    // Each feature set so that it leaves a glowing white quad white.
+    auto at = [](int features) {
+        return Vec3(-1.125f + 0.75f * float(features % 4), 1.125f - 0.75f * float(features / 4), 0);
+    };
+    for (int features = 1; features < MaterialDrawParams::kFeatureCombinations; ++features) {
+        Node* node = world.CreateNode("Quad" + std::to_string(features));
+        node->SetPosition(at(features));
+        node->SetLocalScale(Vec3(0.5f));
+        node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+        auto m =
+            std::make_shared<Material>("Quad", features & MaterialDrawParams::Dissolve ? "Dissolve" : "Lit");
+        m->SetFloat("_Cull", 0);
+        m->SetColor("_EmissionColor", Color::White());
+        m->SetFloat("_Ratio", 1.5f);
+        if (features & MaterialDrawParams::SpotLights)
+            m->SetVectorArray("_SpotLightPositions", {Vec4(0, 0, -3, 1)});
+        if (features & MaterialDrawParams::HitPaint) m->SetTexture("_HitTexture", mask);
+        if (features & MaterialDrawParams::ScreenTint) m->SetColor("_ScreenColor", Color::Clear());
+        node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+        ASSERT_EQ(m->DrawParams().features, features);
+    }
+    const Picture pic = Run(world, 2, (output / "lit_features.png").string());
+    ASSERT_GT(pic.width, 0);
+    for (int features = 1; features < MaterialDrawParams::kFeatureCombinations; ++features)
+        EXPECT_GT(pic.At(Pixel(*cam, at(features))).Luma(), 0.9f) << "features " << features;
+}
+
 TEST_F(GlRender, MouseBecomesPointerEventsInPosedScreenPixels) {
     // A phone screen shown in a window of its aspect: the window's middle is the phone's middle.
     Display::Pose(1080, 2340, 400);
