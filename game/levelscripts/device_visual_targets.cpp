@@ -1,10 +1,12 @@
 #include "game/levelscripts/device_visual_targets.h"
 
 #include "engine/core/fields.h"
+#include "engine/core/node.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_renderer.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_eye_renderers_cache.h"
+#include "game/player/hand.h"
 #include "game/player/hand_material_replacer.h"
 
 std::vector<Renderer*> VisualEffectTargets::TargetRenderers() const {
@@ -21,9 +23,16 @@ std::vector<Renderer*> VisualEffectTargets::TargetRenderers() const {
                               cache->RightEyeWhiteRenderer(), cache->RightEyeBlackRenderer()})
             if (eye) out.push_back(eye);
     }
-    if (handMaterialReplacer && handMaterialReplacer->GetHand()) {
-        if (Renderer* hand = handMaterialReplacer->HandSkinnedMeshRenderer()) out.push_back(hand);
-        if (Renderer* arm = handMaterialReplacer->ArmMeshRenderer()) out.push_back(arm);
+    if (const Hand* hand = handMaterialReplacer ? handMaterialReplacer->GetHand() : nullptr) {
+        Renderer* arm = handMaterialReplacer->ArmMeshRenderer();
+        if (Renderer* skin = handMaterialReplacer->HandSkinnedMeshRenderer()) {
+            out.push_back(skin);
+        } else {
+            // A hand without a skin is drawn by the mesh parts of its model.
+            for (MeshRenderer* part : hand->node()->GetComponentsInChildren<MeshRenderer>())
+                if (part != arm) out.push_back(part);
+        }
+        if (arm) out.push_back(arm);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Base of the visual effect managers: the renderers an effect reaches, listed directly, through
-// enemies (their bodies and eyes) and through the hand once its replacer has found it.
+// enemies (their bodies and eyes) and through the hand once its replacer has found it (its skin,
+// or the parts of a hand built without one, and its arm).
 #include <vector>
 
 #include "engine/core/component.h"

@@ -17,6 +17,8 @@
 #include "game/levelscripts/light_day_and_switch.h"
 #include "game/levelscripts/light_hit_paint.h"
 #include "game/levelscripts/light_rainbow.h"
+#include "game/player/hand.h"
+#include "game/player/hand_material_replacer.h"
 #include "tests/game/enemies/enemy_test_world.h"
 
 namespace {
@@ -195,7 +197,7 @@ TEST_F(PaintedWall, DiscsAreCutOffAtTheTextureEdges) {
     }
 }
 
-TEST_F(LightEffects, MatrixTintReachesBodiesEyesAndListedRenderersInItsColour) {
+TEST_F(LightEffects, MatrixTintReachesBodiesEyesTheHandAndListedRenderersInItsColour) {
     Enemy* e = SpawnEnemy(Vec3(0, 0, 5));
     Node* head = e->node()->Find("Hips/Spine/Chest/Head");
     auto* eyes = e->node()->AddComponent<EnemyEyeRenderersCache>();
@@ -205,9 +207,18 @@ TEST_F(LightEffects, MatrixTintReachesBodiesEyesAndListedRenderersInItsColour) {
     auto shared = std::make_shared<Material>("Sign");
     sign->AddComponent<MeshRenderer>()->SetSharedMaterial(shared);
 
+    // A hand built of mesh parts: its arm and a palm.
+    Node* handNode = world->CreateNode("Hand");
+    handNode->AddComponent<Hand>();
+    for (const char* part : {"Arm", "Palm"})
+        world->CreateNode(part, handNode)->AddComponent<MeshRenderer>()->SetSharedMaterial(shared);
+
     Node* n = world->CreateNode("Matrix");
     n->SetActive(false);
+    auto* replacer = n->AddComponent<HandMaterialReplacer>();
+    replacer->replaceHandMaterialsEnabled = false;
     auto* matrix = n->AddComponent<MatrixEffectVisualManager>();
+    matrix->handMaterialReplacer = replacer;
     matrix->enemies.emplace_back(e);
     matrix->enemyEyeRenderersCaches.emplace_back(eyes);
     matrix->targetMeshRenderers.emplace_back(sign->GetComponent<MeshRenderer>());
@@ -222,6 +233,8 @@ TEST_F(LightEffects, MatrixTintReachesBodiesEyesAndListedRenderersInItsColour) {
     ExpectColor(expected, Color::HSVToRGB(0.75f, 1, 1), "hue 0.25 + 1 s x 0.5");
     std::vector<Renderer*> tinted = {e->mesh.Get(), eyes->LeftEyeWhiteRenderer(),
                                      eyes->RightEyeWhiteRenderer(), sign->GetComponent<MeshRenderer>()};
+    for (const char* part : {"Arm", "Palm"})
+        tinted.push_back(handNode->Find(part)->GetComponent<MeshRenderer>());
     for (Renderer* r : tinted)
         for (size_t slot = 0; slot < r->MaterialCount(); ++slot)
             ExpectColor(r->DrawnMaterial(slot)->GetColor("_ScreenColor"), expected, r->node()->Name());
