@@ -155,6 +155,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
         s.inertiaPerMass = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
     }
 
+    if (body->inertiaTensor_ != Vec3(0.0f)) s.inertiaPerMass = ToBt(body->inertiaTensor_ / body->mass_);
     s.comInverse = s.com.inverse();
 
     // The Bullet shape.
