@@ -168,24 +168,33 @@ void MeshCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
     v("convex", convex_);
     v("points", points_);
-    v("triangles", triangles_);
-    v("uvs", uvs_);
 }
 ColliderShape MeshCollider::Shape() const {
     ColliderShape s;
-    s.kind = ColliderShape::Kind::Convex;
+    s.kind = convex_ || triangles_.empty() ? ColliderShape::Kind::Convex : ColliderShape::Kind::Triangles;
     s.points = &points_;
+    s.triangles = &triangles_;
     return s;
+}
+void MeshCollider::SetConvex(bool convex) {
+    if (convex == convex_) return;
+    convex_ = convex;
+    ShapeChanged();
+}
+void MeshCollider::SetTriangles(std::vector<Vec3> points, std::vector<uint32_t> triangles) {
+    points_ = std::move(points);
+    triangles_ = std::move(triangles);
+    convex_ = false;
+    ShapeChanged();
 }
 void MeshCollider::SetPoints(std::vector<Vec3> points) {
     points_ = std::move(points);
     ShapeChanged();
 }
-void MeshCollider::SetMesh(std::vector<Vec3> positions, std::vector<int32_t> triangles,
-                           std::vector<Vec2> uvs) {
+void MeshCollider::SetMesh(std::vector<Vec3> points, std::vector<uint32_t> triangles, std::vector<Vec2> uvs) {
     triangles_ = std::move(triangles);
     uvs_ = std::move(uvs);
-    SetPoints(std::move(positions));
+    SetPoints(std::move(points));
 }
 
 bool Collider::TextureCoord(Vec3, Vec3, Vec2&) const {
@@ -197,14 +206,14 @@ bool MeshCollider::TextureCoord(Vec3 origin, Vec3 direction, Vec2& uv) const {
     // In the node's own space the triangles need no transforming; the ray's parameter stays linear.
     const Vec3 o = node()->InverseTransformPoint(origin);
     const Vec3 d = node()->InverseTransformVector(direction);
-    const auto corner = [this](int32_t i) { return i >= 0 && size_t(i) < points_.size(); };
-    const auto uvOf = [this](int32_t i) { return size_t(i) < uvs_.size() ? uvs_[size_t(i)] : Vec2(0.0f); };
+    const auto corner = [this](uint32_t i) { return i < points_.size(); };
+    const auto uvOf = [this](uint32_t i) { return i < uvs_.size() ? uvs_[i] : Vec2(0.0f); };
     float nearest = Physics::Infinity;
     for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
-        const int32_t i0 = triangles_[t], i1 = triangles_[t + 1], i2 = triangles_[t + 2];
+        const uint32_t i0 = triangles_[t], i1 = triangles_[t + 1], i2 = triangles_[t + 2];
         if (!corner(i0) || !corner(i1) || !corner(i2)) continue;
         // Moller-Trumbore, both faces.
-        const Vec3 a = points_[size_t(i0)], e1 = points_[size_t(i1)] - a, e2 = points_[size_t(i2)] - a;
+        const Vec3 a = points_[i0], e1 = points_[i1] - a, e2 = points_[i2] - a;
         const Vec3 p = glm::cross(d, e2);
         const float det = glm::dot(e1, p);
         if (std::fabs(det) < 1e-12f) continue;

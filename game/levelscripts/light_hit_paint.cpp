@@ -42,7 +42,7 @@ void MultiHitColorOnHit::Awake() {
     const auto* filter = node()->GetComponent<MeshFilter>();
     const Mesh* mesh = filter ? filter->SharedMesh() : nullptr;
     if (!collider || collider->HasSurface() || !mesh) return;
-    std::vector<int32_t> triangles;
+    std::vector<uint32_t> triangles;
     for (const auto& submesh : mesh->submeshes)
         triangles.insert(triangles.end(), submesh.begin(), submesh.end());
     collider->SetMesh(mesh->positions, std::move(triangles), mesh->uvs);

@@ -22,6 +22,7 @@
 #include "game/levelscripts/puzzle_clicker.h"
 #include "game/levelscripts/puzzle_events.h"
 #include "game/levelscripts/puzzle_machines.h"
+#include "game/levelscripts/puzzle_moving_hole.h"
 #include "game/levelscripts/puzzle_multiply_gate.h"
 #include "game/levelscripts/puzzle_props.h"
 #include "game/levelscripts/puzzle_slots.h"
@@ -124,6 +125,8 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<WalkWithImpluse>("WalkWithImpluse");
     registry.Register<RingBell>("RingBell").Operation("RingingBell", &RingBell::RingingBell);
     registry.Register<EnemyWipeoutActiveHandler>("EnemyWipeoutActiveHandler");
+
+    registry.Register<OnChangePosition>("OnChangePosition");
 
     registry.Register<DaySetter>("DaySetter");
     registry.Register<LightSwitcher>("LightSwitcher")
