@@ -71,13 +71,20 @@ bool GlScenePass::Init(std::string* error) {
 }
 
 bool GlScenePass::BuildVariant(uint8_t features, std::string* error) {
-    std::string fragment;
-    std::string name = "lit";
-    if (features & MaterialDrawParams::Dissolve) fragment += GlShaders::kDissolveDefine, name += " dissolve";
-    if (features & MaterialDrawParams::SpotLights)
-        fragment += GlShaders::kSpotLightsDefine, name += " spot-lit";
-    if (features & MaterialDrawParams::HitPaint) fragment += GlHitPaint::kSource, name += " hit-painted";
-    if (features & MaterialDrawParams::ScreenTint) fragment += GlScreenTint::kSource, name += " tinted";
+    const struct {
+        uint8_t feature;
+        const char* source;
+        const char* name;
+    } parts[] = {{MaterialDrawParams::Dissolve, GlShaders::kDissolveDefine, " dissolve"},
+                 {MaterialDrawParams::SpotLights, GlShaders::kSpotLightsDefine, " spot-lit"},
+                 {MaterialDrawParams::HitPaint, GlHitPaint::kSource, " hit-painted"},
+                 {MaterialDrawParams::ScreenTint, GlScreenTint::kSource, " tinted"}};
+    std::string fragment, name = "lit";
+    for (const auto& part : parts)
+        if (features & part.feature) {
+            fragment += part.source;
+            name += part.name;
+        }
     fragment += GlShaders::kLitFragment;
     auto v = std::make_unique<LitVariant>();
     if (!v->program.Build(name.c_str(), GlShaders::kLitVertex, fragment.c_str(), error)) return false;
@@ -142,9 +149,9 @@ const GlScenePass::LitUniforms& GlScenePass::UseVariant(const Material& m) {
     }
     LitVariant& v = *found;
     v.program.Use();
-    if (v.cameraFrame != frame_) {
+    if (v.cameraPass != pass_) {
         SetCamera(v.u, *world_, ambientSky_, *shadows_, shadowsOn_);
-        v.cameraFrame = frame_;
+        v.cameraPass = pass_;
     }
     if (p.Has(MaterialDrawParams::Dissolve)) {
         glUniform1f(v.ratio, p.ratio);
@@ -233,8 +240,8 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
     perMaterial_.clear();
     instances_.Clear();
     const Material* ambientSky = skyMaterial ? skyMaterial : SkyFor(world, cam);
-    // Variants take the camera's uniforms when first used in this frame.
-    ++frame_;
+    // Variants take the camera's uniforms when first used in this pass.
+    ++pass_;
     world_ = &world;
     ambientSky_ = ambientSky;
     shadows_ = &shadows;

@@ -65,8 +65,8 @@ private:
               spotConeCoses = -1, spotPenumbraCoses = -1, spotColors = -1, spotIntensities = -1;
         GlHitPaint hitPaint;
         GlScreenTint screenTint;
-        /// The frame whose camera uniforms it holds.
-        uint64_t cameraFrame = 0;
+        /// The pass (one camera's picture) whose camera uniforms it holds.
+        uint64_t cameraPass = 0;
     };
     /// An opaque draw whose shader reads per-material uniforms: not batched.
     struct PerMaterial {
@@ -93,8 +93,8 @@ private:
     // Combinations are compiled when a material first asks for them; index 0 stays empty.
     std::array<std::unique_ptr<LitVariant>, MaterialDrawParams::kFeatureCombinations> variants_;
     std::array<bool, MaterialDrawParams::kFeatureCombinations> variantFailed_{};
-    // What the camera uniforms of a variant used late in the frame are set from.
-    uint64_t frame_ = 0;
+    // What the camera uniforms of a variant first used late in a pass are set from.
+    uint64_t pass_ = 0;
     World* world_ = nullptr;
     const Material* ambientSky_ = nullptr;
     const GlShadowPass* shadows_ = nullptr;
