@@ -381,7 +381,7 @@ TEST_F(GlRender, SpotArraysLightOnlyInsideTheirCone) {
     EXPECT_GT(centre.r, centre.g + 0.3f);
 }
 
-TEST_F(GlRender, AmbientSkyColourAndIntensityLightSurfacesWithoutLights) {
+TEST_F(GlRender, AmbientAndReflectionsLightSurfacesWithoutLightsAsTheSettingsSay) {
     PoseDefaultScreen();
     World world;
     Camera* cam = AddBlackCamera(world);
@@ -401,6 +401,16 @@ TEST_F(GlRender, AmbientSkyColourAndIntensityLightSurfacesWithoutLights) {
     settings.ambientIntensity = 0;
     pic = Run(world, 2);
     EXPECT_LT(pic.At(Pixel(*cam, {0, 0, 0})).Luma(), 0.02f) << "no ambient, no light: dark";
+
+    // Seen edge-on, a smooth surface mirrors the sky as strongly as the reflection intensity says.
+    node->SetEulerAngles({0, 75, 0});
+    m->SetFloat("_Smoothness", 1);
+    pic = Run(world, 2);
+    const float mirrored = pic.At(Pixel(*cam, {0, 0, 0})).Luma();
+    EXPECT_GT(mirrored, 0.05f);
+    settings.reflectionIntensity = 0;
+    pic = Run(world, 2);
+    EXPECT_LT(pic.At(Pixel(*cam, {0, 0, 0})).Luma(), 0.02f) << "no reflections";
 }
 
 TEST_F(GlRender, HitTextureTexelsPickTheirColoursAndFollowCpuChanges) {
