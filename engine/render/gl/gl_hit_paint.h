@@ -1,7 +1,7 @@
 #pragma once
 // The lit shader's painted surfaces (internal to the GPU backend): a mask texture chooses, texel by
 // texel, among four colours and the surface's own.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 class GlProgram;
 class GlResources;

@@ -1,7 +1,7 @@
 #pragma once
 // The lit shader's screen tint (internal to the GPU backend): a surface shown in one colour, its
 // own brightness kept, for effects that recolour the characters.
-#include <epoxy/gl.h>
+#include "engine/render/gl/gl_api.h"
 
 class GlProgram;
 struct MaterialDrawParams;
