@@ -104,4 +104,6 @@ fi
 for h in glm nlohmann CLI stb; do
   [ -e "$prefix/include/$h" ] || cp -r "/usr/include/$h" "$prefix/include/$h"
 done
+# Only the prefix is needed from here on; the sources and build trees are ten times its size.
+rm -rf "$src" "$deps/build"
 echo "Web libraries ready in $prefix"
