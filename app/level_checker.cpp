@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +19,14 @@
 
 #include "app/bot/autoplay_bot.h"
 #include "app/game_session.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/template.h"
 #include "engine/core/time.h"
+#include "game/flow/level_table.h"
 #include "game/flow/main.h"
 #include "game/progress/user_data.h"
 
@@ -57,7 +64,9 @@ std::string OneField(std::string_view text) {
 int PlayLevel(const AppOptions& app, const LevelCheckOptions& options, int index, bool reportCount, int out) {
     AppOptions o = app;
     o.headless = true;
-    GameSession session;
+    // Left standing: the process ends right after its report, and tearing the world down first
+    // would cost the worker as much as loading it did.
+    GameSession& session = *new GameSession;
     if (!session.Configure(o)) return 1;
     // The game starts at the saved level; a fresh save pointing at this line of the table.
     UserData start = UserData::Load();
@@ -208,6 +217,52 @@ LevelResult Collect(Worker& w, int status, double& simulated) {
     return r;
 }
 
+/// The levels of the table, when --table names it (otherwise the game draws one).
+std::vector<std::string> KnownLevelPaths(const AppOptions& app) {
+    if (app.table.empty()) return {};
+    std::shared_ptr<TextAsset> table = Resources::Load<TextAsset>("LevelTables/" + app.table);
+    return table ? LevelTablePaths(table->text) : std::vector<std::string>{};
+}
+
+/// Workers are copies of this process, so what it has parsed each of them finds parsed: the
+/// scene, the first level (which brings the stage and the prefabs levels share) and the sounds the
+/// game loads at start. Only a clean read is kept, so a worker still sees every problem itself.
+void WarmUp(const AppOptions& app, const std::vector<std::string>& levels) {
+    Log::SetEcho(false);
+    bool clean = true;
+    const int logId = Log::Subscribe([&](std::string_view, std::string_view, LogLevel level) {
+        if (level != LogLevel::Info) clean = false;
+    });
+    Resources::Load<Template>(app.scene);
+    if (!levels.empty()) Resources::Load<Template>(levels.front());
+    for (const std::string& sound : Resources::PathsIn<AudioClip>("Sounds")) Resources::Load<AudioClip>(sound);
+    Log::Unsubscribe(logId);
+    Log::SetEcho(true);
+    if (!clean) Resources::Clear();
+}
+
+/// Longest levels first, so that none starts last and keeps one core busy after the rest are
+/// done. A level's length is guessed from its enemies, which the bot must all defeat.
+std::vector<int> PlayOrder(const std::vector<std::string>& levels, size_t count) {
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = static_cast<int>(i);
+    if (levels.size() != count) return order;
+    std::vector<int> enemies(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string file = Resources::FileFor<Template>(levels[i]);
+        if (file.empty()) continue;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t at = text.find("\"Prefabs/Enemy\""); at != std::string::npos;
+             at = text.find("\"Prefabs/Enemy\"", at + 1))
+            ++enemies[i];
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return enemies[static_cast<size_t>(a)] > enemies[static_cast<size_t>(b)];
+    });
+    return order;
+}
+
 int CoreCount() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
@@ -242,12 +297,28 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     const int jobs = options.jobs > 0 ? options.jobs : CoreCount();
 
-    // The first worker reads the table; the rest start once its length is known.
-    std::optional<Worker> first = Spawn(o, options, 0, true, folder.path);
+    // This process reads assets as the game does, in a data folder of its own.
+    GameSession setup;
+    AppOptions setupOptions = o;
+    setupOptions.dataDir = (folder.path / "warm-up").string();
+    std::error_code error;
+    std::filesystem::create_directories(setupOptions.dataDir, error);
+    if (!setup.Configure(setupOptions)) {
+        std::fprintf(stderr, "fling check-levels: the game did not start\n");
+        return 1;
+    }
+    const std::vector<std::string> levels = KnownLevelPaths(o);
+    std::vector<int> order = PlayOrder(levels, levels.size());
+
+    // The first worker reads the table as the game does; the rest start once its length is known.
+    const int firstIndex = order.empty() ? 0 : order.front();
+    std::optional<Worker> first = Spawn(o, options, firstIndex, true, folder.path);
     if (!first) {
         std::fprintf(stderr, "fling check-levels: cannot start a worker process\n");
         return 1;
     }
+    // While the first worker starts cold, the rest are made warm.
+    WarmUp(o, levels);
     std::optional<std::string> countLine = ReadLine(*first);
     size_t expected = 0;
     if (!countLine || std::sscanf(countLine->c_str(), "count %zu", &expected) != 1 || expected == 0) {
@@ -258,13 +329,20 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
         return 1;
     }
 
+    if (order.size() != expected) {
+        // The game read another table than this process: its lines in table order, after the first.
+        order = PlayOrder({}, expected);
+        std::erase(order, firstIndex);
+        order.insert(order.begin(), firstIndex);
+    }
+
     std::vector<std::optional<LevelResult>> results(expected);
     std::vector<Worker> running{std::move(*first)};
     double simulated = 0;
     size_t next = 1;
-    while (next < expected || !running.empty()) {
-        while (next < expected && static_cast<int>(running.size()) < jobs) {
-            std::optional<Worker> w = Spawn(o, options, static_cast<int>(next), false, folder.path);
+    while (next < order.size() || !running.empty()) {
+        while (next < order.size() && static_cast<int>(running.size()) < jobs) {
+            std::optional<Worker> w = Spawn(o, options, order[next], false, folder.path);
             if (!w) break;
             running.push_back(std::move(*w));
             ++next;
@@ -276,7 +354,8 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
         auto w =
             std::find_if(running.begin(), running.end(), [pid](const Worker& x) { return x.pid == pid; });
         if (w == running.end()) continue;
-        results[static_cast<size_t>(w->index)] = Collect(*w, status, simulated);
+        LevelResult r = Collect(*w, status, simulated);
+        if (static_cast<size_t>(w->index) < expected) results[static_cast<size_t>(w->index)] = std::move(r);
         close(w->fd);
         running.erase(w);
     }
