@@ -308,40 +308,38 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
         return 1;
     }
     const std::vector<std::string> levels = KnownLevelPaths(o);
-    std::vector<int> order = PlayOrder(levels, levels.size());
-
-    // The first worker reads the table as the game does; the rest start once its length is known.
-    const int firstIndex = order.empty() ? 0 : order.front();
-    std::optional<Worker> first = Spawn(o, options, firstIndex, true, folder.path);
-    if (!first) {
-        std::fprintf(stderr, "fling check-levels: cannot start a worker process\n");
-        return 1;
-    }
-    // While the first worker starts cold, the rest are made warm.
-    WarmUp(o, levels);
-    std::optional<std::string> countLine = ReadLine(*first);
-    size_t expected = 0;
-    if (!countLine || std::sscanf(countLine->c_str(), "count %zu", &expected) != 1 || expected == 0) {
-        int status = 0;
-        waitpid(first->pid, &status, 0);
-        close(first->fd);
-        std::fprintf(stderr, "fling check-levels: the game did not start\n");
-        return 1;
-    }
-
-    if (order.size() != expected) {
-        // The game read another table than this process: its lines in table order, after the first.
+    size_t expected = levels.size();
+    std::vector<int> order = PlayOrder(levels, expected);
+    std::vector<Worker> running;
+    size_t next = 0;
+    if (expected == 0) {
+        // The game draws its table: the first worker reads it and tells its length, while this
+        // process warms up for the rest.
+        std::optional<Worker> first = Spawn(o, options, 0, true, folder.path);
+        if (!first) {
+            std::fprintf(stderr, "fling check-levels: cannot start a worker process\n");
+            return 1;
+        }
+        WarmUp(o, levels);
+        std::optional<std::string> countLine = ReadLine(*first);
+        if (!countLine || std::sscanf(countLine->c_str(), "count %zu", &expected) != 1 || expected == 0) {
+            int status = 0;
+            waitpid(first->pid, &status, 0);
+            close(first->fd);
+            std::fprintf(stderr, "fling check-levels: the game did not start\n");
+            return 1;
+        }
         order = PlayOrder({}, expected);
-        std::erase(order, firstIndex);
-        order.insert(order.begin(), firstIndex);
+        running.push_back(std::move(*first));
+        next = 1;
+    } else {
+        WarmUp(o, levels);
     }
 
     std::vector<std::optional<LevelResult>> results(expected);
-    std::vector<Worker> running{std::move(*first)};
     double simulated = 0;
-    size_t next = 1;
-    while (next < order.size() || !running.empty()) {
-        while (next < order.size() && static_cast<int>(running.size()) < jobs) {
+    while (next < expected || !running.empty()) {
+        while (next < expected && static_cast<int>(running.size()) < jobs) {
             std::optional<Worker> w = Spawn(o, options, order[next], false, folder.path);
             if (!w) break;
             running.push_back(std::move(*w));
@@ -354,8 +352,7 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
         auto w =
             std::find_if(running.begin(), running.end(), [pid](const Worker& x) { return x.pid == pid; });
         if (w == running.end()) continue;
-        LevelResult r = Collect(*w, status, simulated);
-        if (static_cast<size_t>(w->index) < expected) results[static_cast<size_t>(w->index)] = std::move(r);
+        results[static_cast<size_t>(w->index)] = Collect(*w, status, simulated);
         close(w->fd);
         running.erase(w);
     }
