@@ -1,6 +1,8 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/node.h"
 #include "engine/core/time.h"
@@ -23,6 +25,15 @@ void AddOnce(std::vector<T*>& list, T* item) {
 template <class T>
 void Remove(std::vector<T*>& list, T* item) {
     std::erase(list, item);
+}
+
+/// The component as a Graphic, or null. The layout asks it of every component of every UI node
+/// each frame, so the answer is found once per dynamic type.
+Graphic* AsGraphic(Component* c) {
+    static std::unordered_map<const std::type_info*, bool> isGraphic;
+    auto [it, added] = isGraphic.try_emplace(&typeid(*c), false);
+    if (added) it->second = dynamic_cast<Graphic*>(c) != nullptr;
+    return it->second ? static_cast<Graphic*>(c) : nullptr;
 }
 }  // namespace
 
@@ -140,14 +151,14 @@ void UiSystem::Visit(Node* node, Canvas& canvas, const UiLayoutFrame& parent, Gr
 
     const auto& components = node->Components();
     for (const auto& c : components) {
-        auto* canvasGroup = dynamic_cast<CanvasGroup*>(c.get());
+        auto* canvasGroup = Node::As<CanvasGroup>(c.get());
         if (!canvasGroup || !canvasGroup->IsActiveAndEnabled()) continue;
         if (canvasGroup->ignoreParentGroups) group = GroupState{};
         group.alpha *= canvasGroup->alpha;
         group.blocksRaycasts = group.blocksRaycasts && canvasGroup->blocksRaycasts;
     }
     for (const auto& c : components) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = AsGraphic(c.get());
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
         graphic->frame_ = *frame;
         graphic->canvas_ = &canvas;
