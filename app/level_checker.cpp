@@ -235,7 +235,8 @@ void WarmUp(const AppOptions& app, const std::vector<std::string>& levels) {
     });
     Resources::Load<Template>(app.scene);
     if (!levels.empty()) Resources::Load<Template>(levels.front());
-    for (const std::string& sound : Resources::PathsIn<AudioClip>("Sounds")) Resources::Load<AudioClip>(sound);
+    for (const std::string& sound : Resources::PathsIn<AudioClip>("Sounds"))
+        Resources::Load<AudioClip>(sound);
     Log::Unsubscribe(logId);
     Log::SetEcho(true);
     if (!clean) Resources::Clear();
@@ -269,11 +270,24 @@ int CoreCount() {
     return 1;
 }
 
+/// Where the run's folder goes: $TMPDIR when set, else memory when the system has a folder for it,
+/// as the workers' saves are thrown away and syncing them to a disk would only cost time.
+std::filesystem::path RunFolderParent() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::error_code error;
+    if ((!tmpdir || !*tmpdir) && std::filesystem::is_directory("/dev/shm", error) &&
+        access("/dev/shm", W_OK | X_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path(error);
+}
+
 /// A folder of its own for the run, removed with everything the workers wrote.
 struct RunFolder {
     std::filesystem::path path;
     RunFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fling-check-XXXXXX").string();
+        const std::filesystem::path parent = RunFolderParent();
+        if (parent.empty()) return;
+        std::string pattern = (parent / "fling-check-XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
     }
     ~RunFolder() {
