@@ -28,6 +28,7 @@
 #include "engine/core/time.h"
 #include "game/flow/level_table.h"
 #include "game/flow/main.h"
+#include "game/progress/master_data.h"
 #include "game/progress/user_data.h"
 
 namespace {
@@ -225,8 +226,9 @@ std::vector<std::string> KnownLevelPaths(const AppOptions& app) {
 }
 
 /// Workers are copies of this process, so what it has parsed each of them finds parsed: the
-/// scene, the first level (which brings the stage and the prefabs levels share) and the sounds the
-/// game loads at start. Only a clean read is kept, so a worker still sees every problem itself.
+/// scene, the first level (which brings the stage and the prefabs levels share), the hand a new
+/// player holds and the sounds the game loads at start. Only a clean read is kept, so a worker
+/// still sees every problem itself.
 void WarmUp(const AppOptions& app, const std::vector<std::string>& levels) {
     Log::SetEcho(false);
     bool clean = true;
@@ -235,6 +237,8 @@ void WarmUp(const AppOptions& app, const std::vector<std::string>& levels) {
     });
     Resources::Load<Template>(app.scene);
     if (!levels.empty()) Resources::Load<Template>(levels.front());
+    if (const MasterData hands; !hands.hands.empty())
+        Resources::Load<Template>("Hands/" + hands.hands.front().name);
     for (const std::string& sound : Resources::PathsIn<AudioClip>("Sounds"))
         Resources::Load<AudioClip>(sound);
     Log::Unsubscribe(logId);
