@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -111,14 +112,21 @@ public:
     Component* AddComponent(std::unique_ptr<Component> component, uint32_t callbacks);
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
 
-    /// The component as a T, or null. Lookups run over every component many times a frame; for a
-    /// final T comparing the dynamic type is enough, and far cheaper than dynamic_cast.
+    /// The component as a T, or null. Lookups run over every component many times a frame, and
+    /// dynamic_cast is dear: for a final T comparing the dynamic type is enough, and for another
+    /// component type the answer is kept per dynamic type.
     template <class T>
     static T* As(Component* c) {
-        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>)
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        else
+        if constexpr (!std::is_base_of_v<Component, T>) {
             return dynamic_cast<T*>(c);
+        } else if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            static std::unordered_map<const std::type_info*, bool> isT;
+            auto [it, added] = isT.try_emplace(&typeid(*c), false);
+            if (added) it->second = dynamic_cast<T*>(c) != nullptr;
+            return it->second ? static_cast<T*>(c) : nullptr;
+        }
     }
     template <class T>
     T* GetComponent() const {

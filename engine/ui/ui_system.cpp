@@ -1,8 +1,6 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
-#include <typeinfo>
-#include <unordered_map>
 
 #include "engine/core/node.h"
 #include "engine/core/time.h"
@@ -27,14 +25,6 @@ void Remove(std::vector<T*>& list, T* item) {
     std::erase(list, item);
 }
 
-/// The component as a Graphic, or null. The layout asks it of every component of every UI node
-/// each frame, so the answer is found once per dynamic type.
-Graphic* AsGraphic(Component* c) {
-    static std::unordered_map<const std::type_info*, bool> isGraphic;
-    auto [it, added] = isGraphic.try_emplace(&typeid(*c), false);
-    if (added) it->second = dynamic_cast<Graphic*>(c) != nullptr;
-    return it->second ? static_cast<Graphic*>(c) : nullptr;
-}
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
@@ -158,7 +148,7 @@ void UiSystem::Visit(Node* node, Canvas& canvas, const UiLayoutFrame& parent, Gr
         group.blocksRaycasts = group.blocksRaycasts && canvasGroup->blocksRaycasts;
     }
     for (const auto& c : components) {
-        auto* graphic = AsGraphic(c.get());
+        auto* graphic = Node::As<Graphic>(c.get());
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
         graphic->frame_ = *frame;
         graphic->canvas_ = &canvas;
