@@ -43,7 +43,9 @@ struct LevelResult {
 };
 
 /// A worker reports on a pipe, one line each: "count N" (the first worker, once the table is read)
-/// and finally "result" with its fields and the simulated seconds it ran, tab-separated.
+/// and finally "result" with its fields and the seconds it played, tab-separated. Those are frame
+/// time, the clock a player watches (and the headless benchmark counts): hit stops slow game time
+/// but not the frames that have to be run.
 void WriteLine(int fd, const std::string& line) {
     std::string text = line + "\n";
     for (size_t done = 0; done < text.size();) {
@@ -130,7 +132,7 @@ int PlayLevel(const AppOptions& app, const LevelCheckOptions& options, int index
     Log::Unsubscribe(logId);
     WriteLine(out, fmt::format("result\t{:d}\t{:d}\t{:.3f}\t{}\t{}\t{}\t{:.3f}", result->loaded, result->won,
                                result->seconds, result->kills, OneField(result->path),
-                               OneField(result->problem), Time::SinceStart()));
+                               OneField(result->problem), Time::UnscaledSinceStart()));
     return 0;
 }
 
