@@ -142,6 +142,7 @@ struct Worker {
     int fd = -1;
     /// What has been read from the pipe and not yet taken as a line.
     std::string buffer;
+    std::filesystem::path dataDir;
 };
 
 /// Starts a worker process; its world and data folder are its own.
@@ -170,7 +171,7 @@ std::optional<Worker> Spawn(const AppOptions& app, const LevelCheckOptions& opti
         _exit(status);
     }
     close(fds[1]);
-    return Worker{index, pid, fds[0], {}};
+    return Worker{index, pid, fds[0], {}, o.dataDir};
 }
 
 /// The next line from the worker's pipe; none at its end.
@@ -374,6 +375,9 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
         if (w == running.end()) continue;
         results[static_cast<size_t>(w->index)] = Collect(*w, status, simulated);
         close(w->fd);
+        // Gone as soon as it is read: the run's folder may be in memory.
+        std::error_code removeError;
+        std::filesystem::remove_all(w->dataDir, removeError);
         running.erase(w);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
