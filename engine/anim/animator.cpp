@@ -65,6 +65,11 @@ void Animator::Awake() {
     if (!runtime_ && controller) SetRuntimeController(controller.Shared());
 }
 
+std::shared_ptr<const RuntimeAnimatorController> Animator::RuntimeController() const {
+    if (runtime_) return runtime_;
+    return controller ? controller.Shared() : nullptr;
+}
+
 void Animator::OnEnable() {
     world().System<AnimatorSystem>().Add(this);
 }

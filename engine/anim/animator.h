@@ -45,8 +45,10 @@ public:
     void OnDisable() override;
 
     /// The controller played (an AnimatorController or an override). Setting one starts over:
-    /// default states at time 0, parameters at their defaults, bones bound anew.
-    const std::shared_ptr<const RuntimeAnimatorController>& RuntimeController() const { return runtime_; }
+    /// default states at time 0, parameters at their defaults, bones bound anew. Before the first
+    /// Awake (a node switched off as it was built) it is the template's controller, so scripts can
+    /// override it on an animator that has not woken yet.
+    std::shared_ptr<const RuntimeAnimatorController> RuntimeController() const;
     void SetRuntimeController(std::shared_ptr<const RuntimeAnimatorController> controller);
 
     // Parameters, by name or by StringToHash. An unknown name or a wrong type is logged and ignored.

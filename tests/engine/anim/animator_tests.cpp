@@ -220,6 +220,13 @@ TEST_F(AnimatorTest, BuiltFromATemplate) {
     for (int i = 0; i < 5; ++i) world.Frame(0.1);
     EXPECT_NEAR(walker->Find("Arm")->LocalPosition().x, 0.25f, 1e-4f);
 
+    // Switched off before it woke (a level script hiding an enemy until its entrance): it still
+    // names its controller, so the enemy can override its clip.
+    Node* hidden = t->Instantiate(world);
+    hidden->SetActive(false);
+    Node* sleeper = t->Instantiate(world, hidden);
+    EXPECT_EQ(sleeper->GetComponent<Animator>()->RuntimeController().get(), controller.get());
+
     std::string bad;
     EXPECT_FALSE(Template::Parse(R"({"components": [ { "type": "Animator", "updateMode": "Sometimes" } ]})",
                                  "Bad.json", &bad));
