@@ -6,7 +6,7 @@ make_levels.py, which also lists these levels in the standard table.
 
 Level81 a shooting range: a gatling gun on its stand and targets behind sandbags, Level82 a dojo whose
 ninjas wear headbands and swords, with throwing knives and a shuriken on a low table, Level83 a shop
-behind a big window, a grandma who spits her dentures and a television, Level84 a beach camp: a palm
+behind a big window that bursts, a grandma who spits her dentures and a television, Level84 a beach camp: a palm
 whose coconuts drop when its lookout falls and a barricade that burns down and takes its bomb along.
 Run from anywhere: python3 tools/make_weapon_levels.py
 """
@@ -52,7 +52,7 @@ MATERIALS = {
     "Flame": ("#FF7B1C", 0.0),
 }
 # See-through panes, with their alpha.
-GLASS = {"Glass": ("#CFEFFF", 0.35), "Shard": ("#E2F6FF", 0.6)}
+GLASS = {"Glass": ("#8FCFF0", 0.45), "Shard": ("#BFE6FA", 0.7)}
 
 
 def mat(name):
@@ -226,7 +226,8 @@ def nested(kind, name, position, rotation=None):
 
 
 def pane(name, position, size, component, shards=(3, 2), path=None):
-    """A pane of glass broken by the hand's touch or a hard hit; its shards wait hidden inside.
+    """A pane of glass that bursts when anything goes into it (the fist on its way to whoever is
+    behind, a thrown body); it hides nobody. Its shards wait hidden inside.
     `path` is the pane's path from the level's root (default: its name)."""
     path = path or name
     columns, rows = shards
@@ -237,16 +238,13 @@ def pane(name, position, size, component, shards=(3, 2), path=None):
         # Shard sizes are in the pane's own units (the pane is scaled to `size`).
         piece["overrides"] = {"": {"scale": [0.9 / columns, 0.9 / rows, 1]}}
     return {"name": name, "position": position, "scale": size,
-            "components": [{"type": "Rigidbody", "useGravity": False, "constraints": FREEZE_POSITION | 48},
-                           {"type": "BoxCollider"},
+            "components": [{"type": "BoxCollider", "isTrigger": True},
                            {"type": "MeshFilter", "primitive": "Box"},
                            {"type": "MeshRenderer", "materials": [mat("Glass")]},
                            {"type": "AudioSource", "clip": "Sounds/Break", "playOnAwake": False, "pitch": 1.6},
                            {"type": component, "SE": path, "debris": ["%s/Shard%d" % (path, i) for i in range(len(pieces))]},
-                           {"type": "CommonGimmick", "triggerPoint": 9, "onHandContact": [call(path, component + ".GlassBroken")],
-                            "onCollisionOverSpeedLayerMask": ALL_LAYERS, "onCollisionOverSpeedTypeMask": 15,
-                            "collisionEnterMinimumSpeed": 4,
-                            "onCollisionEnterOverSpeed": [call(path, component + ".GlassBroken")]}],
+                           {"type": "CommonGimmick", "triggerPoint": 2, "onTriggerLayerMask": ALL_LAYERS,
+                            "onTriggerTypeMask": 15, "onTriggerEnter": [call(path, component + ".GlassBroken")]}],
             "children": pieces}
 
 
@@ -299,7 +297,8 @@ def dojo_level():
 
 
 def shop_level():
-    # A big shop window hides everyone inside; the grandma spits her dentures at whoever looks in.
+    # A big shop window bursts when the fist goes through it; the grandma spits her dentures at
+    # whoever looks in.
     window = pane("ShopWindow", [0, 1.3, 3.0], [5.0, 2.6, 0.06], "BreakableGlass", shards=(4, 3))
     frame = [solid("FrameTop", [0, 2.7, 3.0], [5.4, 0.2, 0.3], "ShopWall"),
              solid("FrameLeft", [-2.6, 1.3, 3.0], [0.2, 2.8, 0.3], "ShopWall"),

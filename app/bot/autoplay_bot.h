@@ -3,8 +3,8 @@
 // nearest living enemy it can see, drags a little, releases to launch the fist, waits for the
 // catch to come back, then presses and releases again to throw it. With nothing to catch it
 // aims at the middle of the level. A weapon lying ready is picked up first: a gun is held on
-// the nearest enemy while it fires, a blade is thrown at one. An advert that never closes is left through the service's
-// emergency button, tapped like any button.
+// the nearest enemy while it fires, a blade is thrown at one. An advert that never closes is left through the
+// service's emergency button, tapped like any button.
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"

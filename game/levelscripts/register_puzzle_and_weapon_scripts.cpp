@@ -106,7 +106,8 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<AttachToHead>("AttachToHead");
     registry.Register<AttachToHand>("AttachToHand");
     registry.Register<FireIgnition>("FireIgnition");
-    registry.Register<BreakableGlass>("BreakableGlass").Operation("GlassBroken", &BreakableGlass::GlassBroken);
+    registry.Register<BreakableGlass>("BreakableGlass")
+        .Operation("GlassBroken", &BreakableGlass::GlassBroken);
     registry.Register<TVglass>("TVglass").Operation("GlassBroken", &TVglass::GlassBroken);
     registry.Register<CocoSpread>("CocoSpread").Operation("Spread", &CocoSpread::Spread);
 }

@@ -32,7 +32,8 @@ Node* AttachToHead::Bone(Animator& model) {
 }
 
 Node* AttachToHand::Bone(Animator& model) {
-    Node* bone = model.GetBoneTransform(attachToLeftHand ? HumanBodyBones::LeftHand : HumanBodyBones::RightHand);
+    Node* bone =
+        model.GetBoneTransform(attachToLeftHand ? HumanBodyBones::LeftHand : HumanBodyBones::RightHand);
     if (!bone) Log::Error("Handボーンが見つかりません。");
     return bone;
 }

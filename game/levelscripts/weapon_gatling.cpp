@@ -60,10 +60,12 @@ void Gatling::Update() {
     held_ = state == ThrowableState::Grabbed;
     if (muzzleFlash) muzzleFlash->SetActive(held_);
     if (held_) {
-        if (Rigidbody* body = throwable->GetRigidbody()) body->SetConstraints(RigidbodyConstraints::FreezePosition);
+        if (Rigidbody* body = throwable->GetRigidbody())
+            body->SetConstraints(RigidbodyConstraints::FreezePosition);
         if (muzzle) muzzle->Rotate(Vec3(0, 360.0f * muzzleSpeedFactor * Time::DeltaTime(), 0));
     }
-    while (!cases_.empty() && (!cases_.front() || cases_.size() > static_cast<size_t>(std::max(emptyBulletCount, 0)))) {
+    while (!cases_.empty() &&
+           (!cases_.front() || cases_.size() > static_cast<size_t>(std::max(emptyBulletCount, 0)))) {
         if (cases_.front()) world().Destroy(cases_.front().Get());
         cases_.pop_front();
     }

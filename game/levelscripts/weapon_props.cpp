@@ -66,7 +66,8 @@ void BreakableGlass::GlassBroken() {
         if (!piece) continue;
         piece->SetActive(true);
         piece->SetParent(keep);
-        if (Rigidbody* body = piece->GetComponent<Rigidbody>()) body->AddForce(kDebrisImpulse, ForceMode::Impulse);
+        if (Rigidbody* body = piece->GetComponent<Rigidbody>())
+            body->AddForce(kDebrisImpulse, ForceMode::Impulse);
         world().Destroy(piece.Get(), kDebrisLife);
     }
     world().Destroy(node());

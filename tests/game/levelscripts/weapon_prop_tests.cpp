@@ -75,7 +75,8 @@ TEST_F(WeaponProps, AttachReportsWhatIsMissingAndWearsThePropOnTheBone) {
         const char* error;
     } cases[] = {
         {"no model", false, nullptr, hat, "ヒューマノイドモデルまたはオブジェクトがアサインされていません。"},
-        {"no object", true, model, nullptr, "ヒューマノイドモデルまたはオブジェクトがアサインされていません。"},
+        {"no object", true, model, nullptr,
+         "ヒューマノイドモデルまたはオブジェクトがアサインされていません。"},
         {"no hand bone", true, model, sword, "Handボーンが見つかりません。"},
     };
     for (const Case& c : cases) {
