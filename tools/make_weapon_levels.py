@@ -285,7 +285,7 @@ def dojo_level():
         gear.append(headband(name + "Band"))
         gear.append({"name": name + "Dress",
                      "components": [{"type": "AttachToHead", "humanoidModel": "Enemies/" + name,
-                                     "objectToAttach": name + "Band", "positionOffset": [0, 0.12, 0]}]})
+                                     "objectToAttach": name + "Band", "positionOffset": [0, 0.24, 0]}]})
     # The enemy's rig ends at its forearms: the master's left hand is the end of its left forearm.
     with_override(enemies[-1], "Animator", {"humanBones": [{"bone": "LeftHand", "node": "LeftLowerArm"}]})
     gear.append(shape("Katana", [0, 0, 0], [0.05, 0.5, 0.05], "Blade", "Cylinder"))
