@@ -50,7 +50,6 @@ void Gatling::Start() {
 
 Routine Gatling::CoWaitForHand() {
     co_yield WaitUntil{[this] { return player_ && player_->hand; }};
-    hand_ = player_->hand;
     ready_ = true;
 }
 
@@ -134,8 +133,10 @@ void Gatling::SetCollidersEnabled(bool enabled) {
 }
 
 void Gatling::LateUpdate() {
-    if (!ready_ || !hand_ || !hand_->rigidbody) return;
-    Node* handBody = hand_->rigidbody->node();
+    // The player may change hands: always the current one.
+    Hand* hand = ready_ && player_ ? player_->hand.Get() : nullptr;
+    if (!hand || !hand->rigidbody) return;
+    Node* handBody = hand->rigidbody->node();
     if (!held_) {
         if (inHand_) {
             inHand_ = false;
@@ -158,7 +159,7 @@ void Gatling::LateUpdate() {
     node()->SetLocalScale(restScale_ * Signs(handBody->LocalScale()));
     // The gun is carried whole, as it lies on its stand, with the point the hand took in the palm.
     throwable->node()->SetLocalPose(Vec3(0.0f), Math::Euler(kThrowableRestEuler));
-    if (GrabPoint* point = hand_->grabPoint.Get())
+    if (GrabPoint* point = hand->grabPoint.Get())
         node()->SetPosition(node()->Position() + handBody->Position() - point->node()->Position());
 }
 

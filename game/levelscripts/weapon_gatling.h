@@ -14,7 +14,6 @@
 
 class Collider;
 class Explosive;
-class Hand;
 class Player;
 class ThrowableObject;
 
@@ -61,7 +60,6 @@ private:
     void SetCollidersEnabled(bool enabled);
 
     Ref<Player> player_;
-    Ref<Hand> hand_;
     Ref<Node> restParent_;
     Vec3 restPosition_{0.0f};
     Quat restRotation_{1, 0, 0, 0};
