@@ -46,6 +46,20 @@ Weapon WeaponOf(const Component* component) {
 Weapon HeldWeapon(const Hand& hand) {
     return WeaponOf(dynamic_cast<const Component*>(hand.GrabbedThrowable()));
 }
+
+/// The first thing on the line from `eye` to `at` (a little past it), or null.
+const Node* FirstInSight(Vec3 eye, Vec3 at) {
+    // Dead bodies (frozen in the air by a blue reaction, say) do not hide a target: the hand
+    // takes them along or pushes them aside.
+    const unsigned mask =
+        ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
+    const Vec3 toward = at - eye;
+    RaycastHit hit;
+    if (!Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,
+                          QueryTriggerInteraction::Ignore))
+        return nullptr;
+    return hit.node.Get();
+}
 }  // namespace
 
 AutoplayBot::AutoplayBot(World& world) : world_(world) {
@@ -89,17 +103,9 @@ bool AutoplayBot::FindTarget(Vec2& screen) const {
         if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight())
             continue;
         // Seen when the first thing along the line of sight belongs to this enemy.
-        RaycastHit hit;
-        const Vec3 toward = at - eye;
-        // Dead bodies (frozen in the air by a blue reaction, say) do not hide a target: the hand
-        // takes them along or pushes them aside.
-        const unsigned mask =
-            ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
-        if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,
-                             QueryTriggerInteraction::Ignore) &&
-            hit.node && hit.node->GetComponentInParent<Enemy>() != enemy)
-            continue;
-        const float d = Math::Length(toward);
+        const Node* first = FirstInSight(eye, at);
+        if (first && first->GetComponentInParent<Enemy>() != enemy) continue;
+        const float d = Math::Length(at - eye);
         if (d < best) {
             best = d;
             screen = {s.x, s.y};
@@ -121,6 +127,9 @@ bool AutoplayBot::FindWeapon(Vec2& screen) const {
         const Vec3 s = camera->WorldToScreenPoint(at);
         if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight())
             continue;
+        // A weapon out of reach would be aimed at forever.
+        const Node* first = FirstInSight(eye, at);
+        if (first && first->GetComponentInParent<ThrowableObject>() != object) continue;
         const float d = Math::Length(at - eye);
         if (d < best) {
             best = d;
