@@ -343,9 +343,11 @@ def beach_level():
                               {"type": "Death", "enemy": "Enemies/Lookout",
                                "onDeath": [call("Coconut%d" % i, "CocoSpread.Spread") for i in range(3)]})
     barricade = {"name": "Barricade", "position": [1.8, 0, 13.0],
-                 "components": [{"type": "FireIgnition", "fireEffect": "Barricade/Torch/Flame",
+                 # Its own collider, so that a bomb thrown at it lights it as well.
+                 "components": [{"type": "BoxCollider", "size": [2.4, 1.4, 0.3], "center": [0, 0.7, 0]},
+                                {"type": "FireIgnition", "fireEffect": "Barricade/Torch/Flame",
                                  "explosive": "Barricade/Bomb", "moveDistance": -10, "downTime": 1}],
-                 "children": [solid("Planks", [0, 0.7, 0], [2.4, 1.4, 0.3], "Barricade"),
+                 "children": [shape("Planks", [0, 0.7, 0], [2.4, 1.4, 0.3], "Barricade"),
                               {"name": "Torch", "position": [-1.4, 0, -0.4],
                                "children": [shape("Pole", [0, 0.6, 0], [0.08, 0.6, 0.08], "PalmTrunk", "Cylinder"),
                                             dict(nested("FireIgnitionFlame", "Flame", [0, 1.25, 0]), active=False)]},
