@@ -1,4 +1,8 @@
 #include "engine/core/component_registry.h"
+#include "game/levelscripts/effect_aim_views.h"
+#include "game/levelscripts/effect_blend_shapes.h"
+#include "game/levelscripts/effect_fishing.h"
+#include "game/levelscripts/effect_one_shots.h"
 #include "game/levelscripts/mole_holes.h"
 #include "game/levelscripts/mole_table.h"
 #include "game/levelscripts/mole_whack.h"
@@ -18,6 +22,7 @@
 #include "game/levelscripts/puzzle_teleport.h"
 #include "game/levelscripts/register_level_scripts.h"
 #include "game/levelscripts/spawner_enemy_spawner.h"
+#include "game/levelscripts/spawner_wipeout.h"
 #include "game/levelscripts/weapon_attach.h"
 #include "game/levelscripts/weapon_blades.h"
 #include "game/levelscripts/weapon_gatling.h"
@@ -97,6 +102,20 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Teleport>("Teleport").Operation("MoveInstant", &Teleport::MoveInstant);
     registry.Register<EnemySpawner>("EnemySpawner");
 
+    registry.Register<Dragon>("Dragon");
+    registry.Register<Fat>("Fat")
+        .Operation("AddBlend", &Fat::AddBlend)
+        .Operation("ResetBlend", &Fat::ResetBlend);
+    registry.Register<DummyImage>("DummyImage");
+    registry.Register<Sniper>("Sniper").Operation("SetZoom", &Sniper::SetZoom);
+    registry.Register<Fishing>("Fishing");
+    registry.Register<GoalDetector>("GoalDetector");
+    registry.Register<EffectTrigger>("EffectTrigger");
+    registry.Register<BearEffect>("BearEffect").Operation("CatchBear", &BearEffect::CatchBear);
+    registry.Register<HevensDoor>("HevensDoor").Operation("ToHeven", &HevensDoor::ToHeven);
+    registry.Register<WalkWithImpluse>("WalkWithImpluse");
+    registry.Register<RingBell>("RingBell").Operation("RingingBell", &RingBell::RingingBell);
+    registry.Register<EnemyWipeoutActiveHandler>("EnemyWipeoutActiveHandler");
     registry.Register<Gatling>("Gatling");
     registry.Register<GatlingBullet>("GatlingBullet");
     registry.Register<ThrowingKnife>("ThrowingKnife");
