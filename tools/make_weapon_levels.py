@@ -314,7 +314,7 @@ def shop_level():
     spout = {"name": "GrandmaMouth", "position": [-1.6, 1.55, 10.6], "rotation": [-25, 180, 0],
              "components": [{"type": "DeathGrandma", "denturesPrefab": WEAPONS + "GrandmaDentures",
                              "spornPoint": "GrandmaMouth", "parent": "Spat", "denturesSpeed": 2.4},
-                            {"type": "Timer", "duration": 1.6, "loop": True,
+                            {"type": "Timer", "duration": 1.5, "loop": True,
                              "onTimerEnd": [call("GrandmaMouth", "DeathGrandma.DenturesShot")]}]}
     grandma = with_components(enemy("Grandma", -1.6, 11.0, y=0.4, animation="Sitting_Idle"),
                               {"type": "Death", "enemy": "Enemies/Grandma",
