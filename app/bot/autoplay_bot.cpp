@@ -49,10 +49,10 @@ Weapon HeldWeapon(const Hand& hand) {
 
 /// The first thing on the line from `eye` to `at` (a little past it), or null.
 const Node* FirstInSight(Vec3 eye, Vec3 at) {
-    // Dead bodies (frozen in the air by a blue reaction, say) do not hide a target: the hand
-    // takes them along or pushes them aside.
-    const unsigned mask =
-        ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
+    // Dead bodies (frozen in the air by a blue reaction, say) and debris do not hide a target:
+    // the hand takes them along or pushes them aside.
+    const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) |
+                            (1u << Layers::DeadRagDoll) | (1u << Layers::Fragment));
     const Vec3 toward = at - eye;
     RaycastHit hit;
     if (!Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,

@@ -51,6 +51,8 @@ inline uint64_t ObjectKey(const Object* o) {
 
 struct ColliderState {
     PhysicsWorldImpl* impl = nullptr;  ///< set while the collider is simulated
+    /// The triangles a mesh shape points into; declared first so that it outlives the shape.
+    std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btCollisionShape> shape;
     /// Own object of a static collider or of a body's trigger.
     std::unique_ptr<btCollisionObject> object;

@@ -113,6 +113,7 @@ void PhysicsWorldImpl::Detach(Collider* c) {
         s.object.reset();
     }
     s.shape.reset();
+    s.triangles.reset();
 }
 
 void PhysicsWorldImpl::Attach(Collider* c) {

@@ -17,6 +17,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/outline_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/render_settings.h"
@@ -35,6 +36,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<SceneLighting>("SceneLighting");
     registry.Register<MeshFilter>("MeshFilter");
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Outline2D>("Outline2D");
     registry.Register<SkinnedRenderer>("SkinnedRenderer");
     registry.Register<ParticleSystem>("ParticleSystem")
         .Operation("Play", [](ParticleSystem& p) { p.Play(); })

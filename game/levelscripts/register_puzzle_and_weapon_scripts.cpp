@@ -3,6 +3,9 @@
 #include "game/levelscripts/effect_blend_shapes.h"
 #include "game/levelscripts/effect_fishing.h"
 #include "game/levelscripts/effect_one_shots.h"
+#include "game/levelscripts/held_abilities.h"
+#include "game/levelscripts/held_attachments.h"
+#include "game/levelscripts/held_mirror.h"
 #include "game/levelscripts/mole_holes.h"
 #include "game/levelscripts/mole_table.h"
 #include "game/levelscripts/mole_whack.h"
@@ -16,6 +19,7 @@
 #include "game/levelscripts/puzzle_clicker.h"
 #include "game/levelscripts/puzzle_events.h"
 #include "game/levelscripts/puzzle_machines.h"
+#include "game/levelscripts/puzzle_moving_hole.h"
 #include "game/levelscripts/puzzle_multiply_gate.h"
 #include "game/levelscripts/puzzle_props.h"
 #include "game/levelscripts/puzzle_slots.h"
@@ -102,6 +106,12 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Teleport>("Teleport").Operation("MoveInstant", &Teleport::MoveInstant);
     registry.Register<EnemySpawner>("EnemySpawner");
 
+    registry.Register<Mirror>("Mirror");
+    registry.Register<PlayerAbility>("PlayerAbility");
+    registry.Register<PlayerGrabAbilitySetter>("PlayerGrabAbilitySetter");
+    registry.Register<AdjustOnGrabbedPosition>("AdjustOnGrabbedPosition");
+    registry.Register<StickOnCollision>("StickOnCollision");
+    registry.Register<Octopus>("Octopus");
     registry.Register<Dragon>("Dragon");
     registry.Register<Fat>("Fat")
         .Operation("AddBlend", &Fat::AddBlend)
@@ -116,6 +126,8 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<WalkWithImpluse>("WalkWithImpluse");
     registry.Register<RingBell>("RingBell").Operation("RingingBell", &RingBell::RingingBell);
     registry.Register<EnemyWipeoutActiveHandler>("EnemyWipeoutActiveHandler");
+
+    registry.Register<OnChangePosition>("OnChangePosition");
     registry.Register<Gatling>("Gatling");
     registry.Register<GatlingBullet>("GatlingBullet");
     registry.Register<ThrowingKnife>("ThrowingKnife");
