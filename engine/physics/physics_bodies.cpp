@@ -93,6 +93,14 @@ void PhysicsWorldImpl::BuildStatic(Collider* c) {
     o.setActivationState(ISLAND_SLEEPING);
     uint32_t group = 1u << s.layer;
     dynamics.addCollisionObject(&o, static_cast<int>(group), static_cast<int>(MaskOf(group)));
+    if (!c->IsTrigger()) NoteStatic(o);
+}
+
+void PhysicsWorldImpl::NoteStatic(const btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    // Never raised when a static leaves: a body resting that low is not lost.
+    lowestStatic = std::min(lowestStatic, lo.y());
 }
 
 void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {

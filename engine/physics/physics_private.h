@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 #include <vector>
@@ -174,6 +175,11 @@ struct PhysicsWorldImpl {
     btEmptyShape emptyShape;
     Vec3 gravity{0, -9.81f, 0};
     int solverIterations = 7;
+    /// A dynamic body this far below the lowest static collider has left the level for good: it
+    /// stops and sleeps instead of falling (and being stepped) forever.
+    static constexpr float kFallDepth = 50.0f;
+    float lowestStatic = std::numeric_limits<float>::infinity();
+    void NoteStatic(const btCollisionObject& object);
     /// Which layers collide with which: bit b of row a (kept symmetric). Changes reach the
     /// proxies at the next flush.
     std::array<uint32_t, 32> layerRows = AllLayersCollide();

@@ -2,6 +2,7 @@
 // body poses out, then the callbacks.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/node.h"
 #include "engine/physics/physics_private.h"
@@ -84,12 +85,16 @@ void PhysicsWorldImpl::SyncIn() {
         } else {
             cs.object->setWorldTransform(NodePose(*cn) * cs.local);
             dynamics.updateSingleAabb(cs.object.get());
+            if (!c->IsTrigger()) NoteStatic(*cs.object);
         }
     }
 }
 
 void PhysicsWorldImpl::Integrate(float dt) {
     btVector3 g = ToBt(gravity);
+    // Without a static collider there is no level to leave.
+    const float fallLimit =
+        std::isfinite(lowestStatic) ? lowestStatic - kFallDepth : -std::numeric_limits<float>::infinity();
     for (Rigidbody* body : bodies) {
         BodyState& s = *body->State();
         if (!s.inWorld) continue;
@@ -112,6 +117,11 @@ void PhysicsWorldImpl::Integrate(float dt) {
             s.accel = s.deltaV = s.angularAccel = s.deltaW = btVector3(0, 0, 0);
             s.preSolveVelocity = btVector3(0, 0, 0);
             continue;
+        }
+        if (rb.isActive() && rb.getWorldTransform().getOrigin().y() < fallLimit) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.setActivationState(ISLAND_SLEEPING);
         }
         if (!rb.isActive()) {
             s.preSolveVelocity = btVector3(0, 0, 0);
