@@ -116,7 +116,8 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
 
     // Shapes and their poses in the body node's frame.
     btTransform nodeInv = NodePose(*node).inverse();
-    std::vector<Collider*> solids;
+    std::vector<Collider*>& solids = solidScratch;
+    solids.clear();
     for (Collider* c : s.colliders) {
         ColliderState& cs = *c->State();
         BuildShape(c);

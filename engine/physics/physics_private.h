@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
@@ -51,6 +52,9 @@ inline uint64_t ObjectKey(const Object* o) {
 }
 
 struct ColliderState {
+    // Made and dropped whenever a body, collider or joint is switched on or off (a catch does).
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;  ///< set while the collider is simulated
     std::unique_ptr<btCollisionShape> shape;
     /// Own object of a static collider or of a body's trigger.
@@ -66,6 +70,9 @@ struct ColliderState {
 };
 
 struct BodyState {
+    // Pooled, as ColliderState.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
@@ -73,7 +80,7 @@ struct BodyState {
     btTransform com = btTransform::getIdentity();
     btTransform comInverse = btTransform::getIdentity();
     btVector3 inertiaPerMass{1, 1, 1};
-    std::vector<Collider*> colliders;
+    std::vector<Collider*, BlockPoolAllocator<Collider*>> colliders;
     bool inWorld = false;
     bool hasTriggers = false;
     bool rebuild = true;
@@ -95,6 +102,9 @@ inline uint32_t SolidGroup(const BodyState& s) {
 }
 
 struct JointState {
+    // Pooled, as ColliderState.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     btJointFeedback feedback;
@@ -241,6 +251,9 @@ struct PhysicsWorldImpl {
     // Query scratch, reused so that queries do not allocate in steady play.
     std::vector<RaycastHit> hitScratch;
     std::vector<Collider*> colliderScratch;
+    std::vector<Collider*> solidScratch;  ///< a body's solid colliders while it is rebuilt
+    std::vector<Collider*> belowScratch;  ///< colliders below a body that joins
+    std::vector<Collider*> homelessScratch;
 
 private:
     void Attach(Collider* collider);

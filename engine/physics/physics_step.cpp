@@ -23,9 +23,15 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
 void PhysicsWorldImpl::SortBodies() {
     if (bodiesSorted) return;
     for (Rigidbody* rb : bodies) rb->State()->depth = Depth(rb->node());
-    // Parents first, so that writing a child's world pose sees its parent's new pose.
-    std::stable_sort(bodies.begin(), bodies.end(),
-                     [](Rigidbody* a, Rigidbody* b) { return a->State()->depth < b->State()->depth; });
+    // Parents first, so that writing a child's world pose sees its parent's new pose. Stable and in
+    // place (std::stable_sort takes a buffer from the heap); the list is nearly sorted already.
+    for (size_t i = 1; i < bodies.size(); ++i) {
+        Rigidbody* body = bodies[i];
+        const int depth = body->State()->depth;
+        size_t j = i;
+        for (; j > 0 && bodies[j - 1]->State()->depth > depth; --j) bodies[j] = bodies[j - 1];
+        bodies[j] = body;
+    }
     bodiesSorted = true;
 }
 
