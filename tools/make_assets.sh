@@ -41,6 +41,9 @@ step tools/make_device_and_mover_levels.py python3 tools/make_device_and_mover_l
 step tools/make_enemy_and_hazard_levels.py python3 tools/make_enemy_and_hazard_levels.py
 step tools/make_puzzle_and_weapon_levels.py python3 tools/make_puzzle_and_weapon_levels.py
 step tools/make_vehicle_and_cup_levels.py python3 tools/make_vehicle_and_cup_levels.py
+step tools/make_effect_levels.py python3 tools/make_effect_levels.py
+step tools/make_held_levels.py python3 tools/make_held_levels.py
+step tools/make_moving_hole_levels.py python3 tools/make_moving_hole_levels.py
 # The tables list only levels whose file exists, so they are written once every level is.
 step tools/make_levels.py python3 tools/make_levels.py --tables
 step tools/make_demo_level.py python3 tools/make_demo_level.py

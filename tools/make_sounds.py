@@ -221,6 +221,14 @@ def bgm(rng):
     return normalise(out, 0.6)
 
 
+def bell(rng):
+    # A struck hand bell: inharmonic partials that ring on, and a short metallic tick at the strike.
+    partials = [(1, 1.0), (2.76, 0.45), (5.4, 0.22), (8.93, 0.1)]
+    out = tone(880, 880, 1.6, attack=0.002, decay=2.8, harmonics=partials)
+    mix_into(out, highpass(noise(0.02, rng, attack=0.0003, decay=200), 0.7), gain=0.15)
+    return fade_edges(normalise(out, 0.7))
+
+
 SOUNDS = {
     "Punch": punch,
     "Break": break_,
@@ -232,6 +240,7 @@ SOUNDS = {
     "LevelComplete": level_complete,
     "Click": click,
     "Bgm": bgm,
+    "Bell": bell,
 }
 
 

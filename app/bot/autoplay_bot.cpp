@@ -71,10 +71,10 @@ bool AutoplayBot::FindTarget(Vec2& screen) const {
         // Seen when the first thing along the line of sight belongs to this enemy.
         RaycastHit hit;
         const Vec3 toward = at - eye;
-        // Dead bodies (frozen in the air by a blue reaction, say) do not hide a target: the hand
-        // takes them along or pushes them aside.
-        const unsigned mask =
-            ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
+        // Dead bodies (frozen in the air by a blue reaction, say) and debris do not hide a target:
+        // the hand takes them along or pushes them aside.
+        const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) |
+                                (1u << Layers::DeadRagDoll) | (1u << Layers::Fragment));
         if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,
                              QueryTriggerInteraction::Ignore) &&
             hit.node && hit.node->GetComponentInParent<Enemy>() != enemy)

@@ -5,6 +5,7 @@
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/fields.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 
 void CameraBrain::Fields(FieldVisitor& v) {
     Component::Fields(v);
@@ -47,4 +48,6 @@ void CameraBrain::ManualUpdate(float dt) {
     if (const ImpulseManager* impulses = world().FindSystem<ImpulseManager>())
         position += impulses->Displacement(position);
     self->SetPositionAndRotation(position, rotation);
+    if (live->fieldOfView > 0.0f)
+        if (Camera* lens = GetComponent<Camera>()) lens->fieldOfView = live->fieldOfView;
 }

@@ -2,9 +2,10 @@
 // Sits on the main camera's node and puts that node at the pose of the live virtual camera (the
 // enabled one of highest priority, the latest enabled among equals) after LateUpdate and late
 // tweens, blending over `defaultBlend` seconds when the live camera changes from one to another,
-// then adds the shake of camera impulses. With no live virtual camera it leaves the node alone, so
-// code may move or shake the camera directly. The audio listener (engine/audio) belongs on this
-// node too: it then hears from the pose the brain wrote.
+// then adds the shake of camera impulses; it also takes the live camera's lens when it has one.
+// With no live virtual camera it leaves the node alone, so code may move or shake the camera
+// directly. The audio listener (engine/audio) belongs on this node too: it then hears from the pose
+// the brain wrote.
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// Template registration of the camera rig: "CameraBrain", "VirtualCamera" and "ImpulseSource"
-// (whose scene-event operation "GenerateImpulse" fires an impulse at the source).
+// Template registration of the camera rig: "CameraBrain", "VirtualCamera", "FollowZoom" and
+// "ImpulseSource" (whose scene-event operation "GenerateImpulse" fires an impulse at the source).
 class ComponentRegistry;
 
 void RegisterCameraComponents(ComponentRegistry& registry);

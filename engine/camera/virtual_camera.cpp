@@ -13,6 +13,7 @@ void VirtualCamera::Fields(FieldVisitor& v) {
     v("lookAt", lookAt);
     v("followOffset", followOffset);
     v("damping", damping);
+    v("fieldOfView", fieldOfView, FieldRange::Between(0, 179));
 }
 
 void VirtualCamera::OnEnable() {

@@ -23,6 +23,9 @@ public:
     Vec3 followOffset{0.0f};
     /// Seconds in which the position closes about two thirds of the gap to its target (0: at once).
     float damping = 0.0f;
+    /// Vertical field of view handed to the main camera, in degrees (0: the camera keeps its own).
+    /// A FollowZoom sets it every frame.
+    float fieldOfView = 0.0f;
 
 private:
     uint64_t activationSerial_ = 0;

@@ -168,9 +168,21 @@ void MeshCollider::Fields(FieldVisitor& v) {
 }
 ColliderShape MeshCollider::Shape() const {
     ColliderShape s;
-    s.kind = ColliderShape::Kind::Convex;
+    s.kind = convex_ || triangles_.empty() ? ColliderShape::Kind::Convex : ColliderShape::Kind::Triangles;
     s.points = &points_;
+    s.triangles = &triangles_;
     return s;
+}
+void MeshCollider::SetConvex(bool convex) {
+    if (convex == convex_) return;
+    convex_ = convex;
+    ShapeChanged();
+}
+void MeshCollider::SetTriangles(std::vector<Vec3> points, std::vector<uint32_t> triangles) {
+    points_ = std::move(points);
+    triangles_ = std::move(triangles);
+    convex_ = false;
+    ShapeChanged();
 }
 void MeshCollider::SetPoints(std::vector<Vec3> points) {
     points_ = std::move(points);

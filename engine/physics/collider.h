@@ -1,6 +1,7 @@
 #pragma once
 // Base of the collider shapes. A collider belongs to the nearest enabled Rigidbody on its node or
 // above; without one it is static. Its node's world scale scales the shape.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,7 @@ class Rigidbody;
 
 /// A collider's shape in its node's space, before the node's scale.
 struct ColliderShape {
-    enum class Kind { Box, Sphere, Capsule, Convex };
+    enum class Kind { Box, Sphere, Capsule, Convex, Triangles };
     Kind kind = Kind::Box;
     Vec3 center{0.0f};
     Vec3 size{1.0f};
@@ -20,6 +21,7 @@ struct ColliderShape {
     float height = 2.0f;
     int direction = 1;  ///< capsule axis: 0 = X, 1 = Y, 2 = Z
     const std::vector<Vec3>* points = nullptr;
+    const std::vector<uint32_t>* triangles = nullptr;  ///< index triples into points
 };
 
 class Collider : public Component {

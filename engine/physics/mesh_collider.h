@@ -1,5 +1,7 @@
 #pragma once
-// A convex hull around a point cloud (a mesh's vertices).
+// A mesh's shape: by default the convex hull around its points. Given triangles and not convex, the
+// triangles themselves, which only a static collider (no rigid body) can be: on a body it stays a hull.
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -11,11 +13,16 @@ public:
 
     const std::vector<Vec3>& Points() const { return points_; }
     void SetPoints(std::vector<Vec3> points);
-    /// Only convex hulls are simulated; kept for templates written for the common engine.
+    /// Index triples into Points(); set in code only.
+    const std::vector<uint32_t>& Triangles() const { return triangles_; }
+    /// Replaces the shape by these triangles (no longer convex); the old shape is destroyed before
+    /// the next step and the bodies resting on it are woken.
+    void SetTriangles(std::vector<Vec3> points, std::vector<uint32_t> triangles);
     bool Convex() const { return convex_; }
-    void SetConvex(bool convex) { convex_ = convex; }
+    void SetConvex(bool convex);
 
 private:
     std::vector<Vec3> points_;
+    std::vector<uint32_t> triangles_;
     bool convex_ = true;
 };

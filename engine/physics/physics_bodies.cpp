@@ -1,10 +1,18 @@
 // Bullet shapes of colliders, static objects, and rigid bodies with their mass properties.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/physics/physics_private.h"
+
+namespace {
+bool ValidTriangle(const ColliderShape& d, size_t first) {
+    const std::vector<uint32_t>& t = *d.triangles;
+    return std::max({t[first], t[first + 1], t[first + 2]}) < d.points->size();
+}
+}  // namespace
 
 void PhysicsWorldImpl::BuildShape(Collider* c) {
     ColliderState& s = *c->State();
@@ -12,6 +20,15 @@ void PhysicsWorldImpl::BuildShape(Collider* c) {
     Vec3 sc = glm::abs(c->node()->LossyScale());
     s.scale = sc;
     constexpr float kMin = 1e-4f;
+    if (d.kind == ColliderShape::Kind::Triangles) {
+        bool any = false;
+        for (size_t t = 0; t + 2 < d.triangles->size() && !any; t += 3) any = ValidTriangle(d, t);
+        // Bullet moves no body made of triangles.
+        if (s.body)
+            Log::Warning("MeshCollider on \"{}\" has a rigid body: it collides as the hull of its points",
+                         c->node()->Name());
+        if (s.body || !any) d.kind = ColliderShape::Kind::Convex;
+    }
     switch (d.kind) {
         case ColliderShape::Kind::Box: {
             Vec3 half = glm::max(glm::abs(d.size) * sc * 0.5f, Vec3(kMin));
@@ -40,6 +57,26 @@ void PhysicsWorldImpl::BuildShape(Collider* c) {
             else
                 s.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
             s.volume = Math::Pi * r * r * cylinder + 4.0f / 3.0f * Math::Pi * r * r * r;
+            break;
+        }
+        case ColliderShape::Kind::Triangles: {
+            auto mesh = std::make_unique<btTriangleMesh>();
+            const std::vector<Vec3>& points = *d.points;
+            const std::vector<uint32_t>& tris = *d.triangles;
+            Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+                if (!ValidTriangle(d, t)) continue;
+                for (int k = 0; k < 3; ++k) {
+                    lo = glm::min(lo, points[tris[t + k]] * sc);
+                    hi = glm::max(hi, points[tris[t + k]] * sc);
+                }
+                mesh->addTriangle(ToBt(points[tris[t]] * sc), ToBt(points[tris[t + 1]] * sc),
+                                  ToBt(points[tris[t + 2]] * sc), false);
+            }
+            s.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
+            s.triangles = std::move(mesh);  // after the shape: the old shape pointed into the old one
+            Vec3 e = glm::max(hi - lo, Vec3(kMin));
+            s.volume = e.x * e.y * e.z;
             break;
         }
         case ColliderShape::Kind::Convex: {
@@ -164,6 +201,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
         s.inertiaPerMass = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
     }
 
+    if (body->inertiaTensor_ != Vec3(0.0f)) s.inertiaPerMass = ToBt(body->inertiaTensor_ / body->mass_);
     s.comInverse = s.com.inverse();
 
     // The Bullet shape.

@@ -56,6 +56,8 @@ struct ColliderState {
     static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;  ///< set while the collider is simulated
+    /// The triangles a mesh shape points into; declared first so that it outlives the shape.
+    std::unique_ptr<btTriangleMesh> triangles;
     std::unique_ptr<btCollisionShape> shape;
     /// Own object of a static collider or of a body's trigger.
     std::unique_ptr<btCollisionObject> object;

@@ -114,6 +114,7 @@ void PhysicsWorldImpl::Detach(Collider* c) {
         s.object.reset();
     }
     s.shape.reset();
+    s.triangles.reset();
 }
 
 void PhysicsWorldImpl::Attach(Collider* c) {

@@ -64,6 +64,7 @@ void Rigidbody::SetMass(float mass) {
         return;
     }
     mass_ = mass;
+    if (state_ && inertiaTensor_ != Vec3(0.0f)) state_->inertiaPerMass = ToBt(inertiaTensor_ / mass_);
     if (btRigidBody* rb = Simulated(*this); rb && !KinematicInBullet()) {
         rb->setMassProps(mass_, state_->inertiaPerMass * mass_);
         rb->updateInertiaTensor();
@@ -153,8 +154,28 @@ Vec3 Rigidbody::WorldCenterOfMass() const {
 }
 
 Vec3 Rigidbody::InertiaTensor() const {
-    if (!state_) return Vec3(0.1f * mass_);
+    if (!state_) return inertiaTensor_ != Vec3(0.0f) ? inertiaTensor_ : Vec3(0.1f * mass_);
     return ToVec(state_->inertiaPerMass * mass_);
+}
+
+void Rigidbody::SetInertiaTensor(Vec3 tensor) {
+    if (tensor != Vec3(0.0f) && !(tensor.x > 0 && tensor.y > 0 && tensor.z > 0)) {
+        Log::Error("Rigidbody.SetInertiaTensor: expected moments > 0 (or all 0), found ({}, {}, {})",
+                   tensor.x, tensor.y, tensor.z);
+        return;
+    }
+    inertiaTensor_ = tensor;
+    // The automatic moments come from the colliders: the body is rebuilt to find them again.
+    if (tensor == Vec3(0.0f)) {
+        if (state_) state_->impl->RequestRebuild(this);
+        return;
+    }
+    if (!state_) return;
+    state_->inertiaPerMass = ToBt(tensor / mass_);
+    if (btRigidBody* rb = Simulated(*this); rb && !KinematicInBullet()) {
+        rb->setMassProps(mass_, state_->inertiaPerMass * mass_);
+        rb->updateInertiaTensor();
+    }
 }
 
 Vec3 Rigidbody::Velocity() const {

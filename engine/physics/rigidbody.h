@@ -91,6 +91,9 @@ public:
     Vec3 WorldCenterOfMass() const;
     /// Principal moments of inertia (kg·m²).
     Vec3 InertiaTensor() const;
+    /// Fixes the principal moments (kg·m², each > 0), which then no longer follow the colliders or
+    /// the mass; zero on every axis gives the automatic ones back.
+    void SetInertiaTensor(Vec3 tensor);
 
     /// m/s.
     Vec3 Velocity() const;
@@ -152,6 +155,8 @@ private:
     int solverVelocityIterations_ = 1;
     bool automaticCenterOfMass_ = true;
     Vec3 centerOfMass_{0.0f};
+    /// Zero: from the colliders.
+    Vec3 inertiaTensor_{0.0f};
     // Values set before the body is simulated.
     Vec3 velocity_{0.0f};
     Vec3 angularVelocity_{0.0f};

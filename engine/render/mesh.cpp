@@ -131,6 +131,11 @@ Mesh::~Mesh() {
 }
 
 void Mesh::MarkChanged() {
+    ++topologyRevision;
+    MarkVerticesChanged();
+}
+
+void Mesh::MarkVerticesChanged() {
     ++revision;
     if (positions.empty()) {
         bounds_ = {};
@@ -158,6 +163,12 @@ void Mesh::RecalculateNormals() {
     for (Vec3& n : normals) n = Math::Normalized(n);
 }
 
+int Mesh::BlendShapeIndex(const std::string& name) const {
+    for (size_t i = 0; i < blendShapes.size(); ++i)
+        if (blendShapes[i].name == name) return int(i);
+    return -1;
+}
+
 size_t Mesh::IndexCount() const {
     size_t count = 0;
     for (const auto& idx : submeshes) count += idx.size();
@@ -175,6 +186,14 @@ bool Mesh::Validate(std::string* error) const {
     if (!uvs.empty() && uvs.size() != positions.size())
         return fail("expected " + std::to_string(positions.size()) + " uvs, found " +
                     std::to_string(uvs.size()));
+    for (const BlendShape& shape : blendShapes) {
+        if (shape.deltaPositions.size() != positions.size())
+            return fail("blend shape \"" + shape.name + "\": expected " + std::to_string(positions.size()) +
+                        " position offsets, found " + std::to_string(shape.deltaPositions.size()));
+        if (!shape.deltaNormals.empty() && shape.deltaNormals.size() != positions.size())
+            return fail("blend shape \"" + shape.name + "\": expected " + std::to_string(positions.size()) +
+                        " normal offsets, found " + std::to_string(shape.deltaNormals.size()));
+    }
     for (size_t s = 0; s < submeshes.size(); ++s) {
         if (submeshes[s].size() % 3 != 0)
             return fail("submesh " + std::to_string(s) + ": the index count is not a multiple of 3");
@@ -199,6 +218,7 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
     copy->normals = normals;
     copy->uvs = uvs;
     copy->submeshes = submeshes;
+    copy->blendShapes = blendShapes;
     copy->SetPath(Path());
     copy->MarkChanged();
     return copy;

@@ -17,6 +17,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/outline_2d.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_quality.h"
 #include "engine/render/render_settings.h"
@@ -35,6 +36,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<SceneLighting>("SceneLighting");
     registry.Register<MeshFilter>("MeshFilter");
     registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Outline2D>("Outline2D");
     registry.Register<SkinnedRenderer>("SkinnedRenderer");
     registry.Register<ParticleSystem>("ParticleSystem")
         .Operation("Play", [](ParticleSystem& p) { p.Play(); })
@@ -182,6 +184,31 @@ bool ReadIndices(const json& a, const std::string& where, std::vector<uint32_t>&
     return true;
 }
 
+std::vector<Vec3> ToVec3(const std::vector<float>& f) {
+    std::vector<Vec3> out;
+    out.reserve(f.size() / 3);
+    for (size_t i = 0; i + 2 < f.size(); i += 3) out.emplace_back(f[i], f[i + 1], f[i + 2]);
+    return out;
+}
+
+bool ReadBlendShapes(const json& j, Mesh& mesh, std::string& error) {
+    if (!j.contains("blendShapes")) return true;
+    const json& list = j["blendShapes"];
+    if (!list.is_array()) return error = "$.blendShapes: expected an array of shapes", false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "$.blendShapes[" + std::to_string(i) + "]";
+        const json& entry = list[i];
+        if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string())
+            return error = where + ": expected an object with a \"name\" string", false;
+        std::vector<float> p, n;
+        std::string inner;
+        if (!ReadFloatList(entry, "positions", 3, p, inner) || !ReadFloatList(entry, "normals", 3, n, inner))
+            return error = where + inner.substr(1), false;
+        mesh.blendShapes.push_back({entry["name"].get<std::string>(), ToVec3(p), ToVec3(n)});
+    }
+    return true;
+}
+
 std::shared_ptr<Asset> LoadMesh(const std::string& file, const std::string&) {
     json j;
     if (!ParseJson(file, j)) return nullptr;
@@ -205,12 +232,12 @@ std::shared_ptr<Asset> LoadMesh(const std::string& file, const std::string&) {
         ok = ReadIndices(j["indices"], "$.indices", mesh->submeshes.back(), error);
     }
     if (ok) {
-        for (size_t i = 0; i + 2 < p.size(); i += 3) mesh->positions.emplace_back(p[i], p[i + 1], p[i + 2]);
-        for (size_t i = 0; i + 2 < n.size(); i += 3) mesh->normals.emplace_back(n[i], n[i + 1], n[i + 2]);
+        mesh->positions = ToVec3(p);
+        mesh->normals = ToVec3(n);
         for (size_t i = 0; i + 1 < uv.size(); i += 2) mesh->uvs.emplace_back(uv[i], uv[i + 1]);
         if (mesh->uvs.empty()) mesh->uvs.assign(mesh->positions.size(), Vec2(0.0f));
         if (mesh->normals.empty()) mesh->RecalculateNormals();
-        ok = mesh->Validate(&error);
+        ok = ReadBlendShapes(j, *mesh, error) && mesh->Validate(&error);
     }
     if (!ok) {
         Log::Error("{}: {}", file, error);

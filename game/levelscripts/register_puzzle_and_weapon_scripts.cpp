@@ -1,4 +1,11 @@
 #include "engine/core/component_registry.h"
+#include "game/levelscripts/effect_aim_views.h"
+#include "game/levelscripts/effect_blend_shapes.h"
+#include "game/levelscripts/effect_fishing.h"
+#include "game/levelscripts/effect_one_shots.h"
+#include "game/levelscripts/held_abilities.h"
+#include "game/levelscripts/held_attachments.h"
+#include "game/levelscripts/held_mirror.h"
 #include "game/levelscripts/mole_holes.h"
 #include "game/levelscripts/mole_table.h"
 #include "game/levelscripts/mole_whack.h"
@@ -12,12 +19,14 @@
 #include "game/levelscripts/puzzle_clicker.h"
 #include "game/levelscripts/puzzle_events.h"
 #include "game/levelscripts/puzzle_machines.h"
+#include "game/levelscripts/puzzle_moving_hole.h"
 #include "game/levelscripts/puzzle_multiply_gate.h"
 #include "game/levelscripts/puzzle_props.h"
 #include "game/levelscripts/puzzle_slots.h"
 #include "game/levelscripts/puzzle_teleport.h"
 #include "game/levelscripts/register_level_scripts.h"
 #include "game/levelscripts/spawner_enemy_spawner.h"
+#include "game/levelscripts/spawner_wipeout.h"
 
 void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Bees>("Bees");
@@ -92,4 +101,27 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Puzzle>("Puzzle");
     registry.Register<Teleport>("Teleport").Operation("MoveInstant", &Teleport::MoveInstant);
     registry.Register<EnemySpawner>("EnemySpawner");
+
+    registry.Register<Mirror>("Mirror");
+    registry.Register<PlayerAbility>("PlayerAbility");
+    registry.Register<PlayerGrabAbilitySetter>("PlayerGrabAbilitySetter");
+    registry.Register<AdjustOnGrabbedPosition>("AdjustOnGrabbedPosition");
+    registry.Register<StickOnCollision>("StickOnCollision");
+    registry.Register<Octopus>("Octopus");
+    registry.Register<Dragon>("Dragon");
+    registry.Register<Fat>("Fat")
+        .Operation("AddBlend", &Fat::AddBlend)
+        .Operation("ResetBlend", &Fat::ResetBlend);
+    registry.Register<DummyImage>("DummyImage");
+    registry.Register<Sniper>("Sniper").Operation("SetZoom", &Sniper::SetZoom);
+    registry.Register<Fishing>("Fishing");
+    registry.Register<GoalDetector>("GoalDetector");
+    registry.Register<EffectTrigger>("EffectTrigger");
+    registry.Register<BearEffect>("BearEffect").Operation("CatchBear", &BearEffect::CatchBear);
+    registry.Register<HevensDoor>("HevensDoor").Operation("ToHeven", &HevensDoor::ToHeven);
+    registry.Register<WalkWithImpluse>("WalkWithImpluse");
+    registry.Register<RingBell>("RingBell").Operation("RingingBell", &RingBell::RingingBell);
+    registry.Register<EnemyWipeoutActiveHandler>("EnemyWipeoutActiveHandler");
+
+    registry.Register<OnChangePosition>("OnChangePosition");
 }

@@ -68,12 +68,22 @@ const GlMesh* GlResources::MeshFor(const Mesh* mesh) {
         m->gpuHandle = slot + 1;
         Upload(*m, gpu);
     } else if (m->gpuRevision != m->revision) {
-        Upload(*m, meshes_[m->gpuHandle - 1]);
+        GlMesh& gpu = meshes_[m->gpuHandle - 1];
+        if (gpu.topologyRevision == m->topologyRevision && gpu.vertexCount == m->positions.size()) {
+            // Morphed vertices: same layout and triangles, so the buffer is rewritten in place.
+            Interleave(*m);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data());
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            m->gpuRevision = m->revision;
+        } else {
+            Upload(*m, gpu);
+        }
     }
     return &meshes_[m->gpuHandle - 1];
 }
 
-void GlResources::Upload(Mesh& m, GlMesh& gpu) {
+void GlResources::Interleave(const Mesh& m) {
     // Interleaved position, normal, uv.
     const size_t n = m.positions.size();
     scratch_.resize(n * 8);
@@ -84,6 +94,11 @@ void GlResources::Upload(Mesh& m, GlMesh& gpu) {
         const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0.0f);
         v[0] = p.x, v[1] = p.y, v[2] = p.z, v[3] = nn.x, v[4] = nn.y, v[5] = nn.z, v[6] = uv.x, v[7] = uv.y;
     }
+}
+
+void GlResources::Upload(Mesh& m, GlMesh& gpu) {
+    const size_t n = m.positions.size();
+    Interleave(m);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(),
@@ -107,6 +122,8 @@ void GlResources::Upload(Mesh& m, GlMesh& gpu) {
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
     m.gpuRevision = m.revision;
+    gpu.topologyRevision = m.topologyRevision;
+    gpu.vertexCount = n;
 }
 
 GlTarget* GlResources::TargetFor(RenderTexture& rt) {

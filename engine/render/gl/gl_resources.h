@@ -23,6 +23,9 @@ struct GlMesh {
     };
     std::vector<Range> submeshes;
     Mesh* owner = nullptr;
+    /// What the buffers hold: a mesh whose vertices alone moved only rewrites the vertex buffer.
+    uint32_t topologyRevision = 0;
+    size_t vertexCount = 0;
 };
 
 class GlResources final : public GpuResourceListener {
@@ -47,6 +50,8 @@ public:
 private:
     void Upload(Texture& texture);
     void Upload(Mesh& mesh, GlMesh& gpu);
+    /// Fills scratch_ with the interleaved vertices.
+    void Interleave(const Mesh& mesh);
 
     std::unordered_set<Texture*> textures_;
     std::vector<GlMesh> meshes_;  // Mesh::gpuHandle - 1

@@ -5,6 +5,7 @@
 
 #include "engine/camera/camera_brain.h"
 #include "engine/camera/camera_components.h"
+#include "engine/camera/follow_zoom.h"
 #include "engine/camera/impulse_manager.h"
 #include "engine/camera/impulse_source.h"
 #include "engine/camera/virtual_camera.h"
@@ -12,6 +13,7 @@
 #include "engine/core/random.h"
 #include "engine/core/template.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/tween/tween.h"
 
 namespace {
@@ -154,4 +156,36 @@ TEST(CameraRig, BuiltFromATemplate) {
     auto* source = rig->Find("Shake")->GetComponent<ImpulseSource>();
     EXPECT_FLOAT_EQ(source->duration, 0.5f);
     EXPECT_EQ(source->defaultVelocity, Vec3(1, 0, 0));
+}
+
+TEST(CameraRig, FollowZoomKeepsItsTargetWidthWithinTheLimitsOfTheLens) {
+    Rig rig;
+    auto* lens = rig.main->AddComponent<::Camera>();
+    lens->fieldOfView = 45;
+    VirtualCamera* cam = rig.Camera(Vec3(0, 0, 0), 10);
+    rig.world.Frame(0.02);
+    EXPECT_EQ(lens->fieldOfView, 45) << "a virtual camera without a lens leaves the camera's own";
+
+    Node* target = rig.world.CreateNode("Target");
+    target->SetPosition(Vec3(0, 0, 20));
+    auto* zoom = cam->node()->AddComponent<FollowZoom>();
+    zoom->target = target;
+    zoom->damping = 0;
+    zoom->width = 2;
+    // 2 units at 20 need 2 atan(1 / 20) = 5.7 degrees.
+    const struct {
+        float minFov, maxFov, expected;
+    } cases[] = {{60, 60, 60}, {3, 60, 5.725f}, {10, 60, 10}, {1, 4, 4}};
+    for (const auto& c : cases) {
+        zoom->minFOV = c.minFov;
+        zoom->maxFOV = c.maxFov;
+        rig.world.Frame(0.02);
+        EXPECT_NEAR(lens->fieldOfView, c.expected, 0.01f) << c.minFov << " to " << c.maxFov;
+    }
+    // With damping the lens eases towards its goal.
+    zoom->damping = 1;
+    zoom->minFOV = zoom->maxFOV = 60;
+    rig.world.Frame(0.02);
+    EXPECT_GT(lens->fieldOfView, 4);
+    EXPECT_LT(lens->fieldOfView, 10);
 }

@@ -179,6 +179,28 @@ TEST_F(PhysicsTest, ChildCollidersMakeOneBodyWithTheirCentreOfMass) {
     EXPECT_NEAR(rb->Velocity().y, -9.81f * 2 * dt, 1e-4f);
 }
 
+TEST_F(PhysicsTest, AFixedInertiaTensorSetsTheSpinOfATorqueAndOutlivesMassAndShapeChanges) {
+    Node* n = Box({0, 10, 0});
+    Rigidbody* rb = Body(n);
+    rb->SetUseGravity(false);
+    rb->SetAngularDrag(0);
+    rb->SetInertiaTensor(Vec3(0.5f));  // before the body is simulated
+    Step();
+    rb->SetMass(4);
+    n->GetComponent<BoxCollider>()->SetSize(Vec3(3.0f));
+    Step();
+    EXPECT_NEAR(rb->InertiaTensor().y, 0.5f, 1e-5f);
+    rb->AddTorque({0, 1, 0}, ForceMode::Impulse);
+    Step();
+    EXPECT_NEAR(rb->AngularVelocity().y, 1 / 0.5f, 1e-3f) << "impulse over the fixed moment";
+
+    rb->SetInertiaTensor(Vec3(0, 1, 0));  // not all positive: refused
+    EXPECT_NEAR(rb->InertiaTensor().x, 0.5f, 1e-5f);
+    rb->SetInertiaTensor(Vec3(0.0f));
+    Step();
+    EXPECT_NEAR(rb->InertiaTensor().x, 4 * 9 / 6.0f, 1e-3f) << "a 3 m cube's own moments again";
+}
+
 TEST_F(PhysicsTest, TeleportAndMoveKeepNodeAndBodyTogether) {
     Node* n = Box({0, 0, 0});
     Rigidbody* rb = Body(n);

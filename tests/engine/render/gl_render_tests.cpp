@@ -235,6 +235,35 @@ TEST_F(GlRender, RepeatedMeshesShareDrawsAndKeepTheirOwnColours) {
             << "cube " << i;
 }
 
+// Raises the box's top to full height on the second frame, after a half-way first frame.
+class RaiseOnSecondFrame : public Component {
+public:
+    void Update() override {
+        if (++frames_ == 2) GetComponent<MeshRenderer>()->SetBlendShapeWeight(0, 100);
+    }
+
+private:
+    int frames_ = 0;
+};
+
+TEST_F(GlRender, BlendShapesShowOnScreenAndFollowTheirWeights) {
+    PoseDefaultScreen();
+    World world;
+    TestScene s = BuildTestScene(world);
+    const auto mesh = BoxWithShapes();
+    const Color red{0.9f, 0.1f, 0.1f, 1};
+    MeshRenderer* still = AddShape(world, "Still", PrimitiveType::None, {-0.8f, 0.5f, -1.5f}, red);
+    MeshRenderer* raised = AddShape(world, "Raised", PrimitiveType::None, {0.8f, 0.5f, -1.5f}, red);
+    for (MeshRenderer* r : {still, raised}) r->GetComponent<MeshFilter>()->SetMesh(mesh);
+    raised->SetBlendShapeWeight(0, 50);
+    raised->node()->AddComponent<RaiseOnSecondFrame>();
+    const Picture pic = Run(world, 3, (output / "blend_shapes.png").string());
+    // Fronts face -Z at z = -2; the raised top reaches 2.0, the still one 1.0.
+    EXPECT_TRUE(Dominant(pic.At(Pixel(*s.camera, {0.8f, 1.8f, -2.0f})), 0)) << "raised to full height";
+    EXPECT_TRUE(Dominant(pic.At(Pixel(*s.camera, {-0.8f, 0.6f, -2.0f})), 0)) << "the still box is drawn";
+    EXPECT_FALSE(Dominant(pic.At(Pixel(*s.camera, {-0.8f, 1.8f, -2.0f})), 0)) << "and stays low";
+}
+
 TEST_F(GlRender, AParticleAtTheLensCoversLittleOfTheViewAndFades) {
     PoseDefaultScreen();
     World world;

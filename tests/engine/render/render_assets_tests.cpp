@@ -124,6 +124,39 @@ TEST_F(RenderAssets, MeshFileWithSubmeshesAndComputedNormals) {
     EXPECT_NE(errors.back().find("index 5 is out of range"), std::string::npos) << errors.back();
 }
 
+TEST_F(RenderAssets, MeshFileBlendShapesMustFitTheVertices) {
+    Write("Meshes/Lifted.mesh.json", R"({
+        "positions": [0, 0, 0,  0, 0, 1,  1, 0, 1], "indices": [0, 1, 2],
+        "blendShapes": [{"name": "Lift", "positions": [0, 1, 0,  0, 1, 0,  0, 0, 0]}] })");
+    auto mesh = Resources::Load<Mesh>("Meshes/Lifted");
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->BlendShapeIndex("Lift"), 0);
+    EXPECT_EQ(mesh->blendShapes[0].deltaPositions[1], Vec3(0, 1, 0));
+    EXPECT_TRUE(mesh->blendShapes[0].deltaNormals.empty());
+    EXPECT_EQ(mesh->Clone()->blendShapes.size(), 1u);
+
+    const struct {
+        const char* shapes;
+        const char* message;
+    } cases[] = {
+        {R"([{"name": "Short", "positions": [0, 1, 0]}])",
+         "blend shape \"Short\": expected 3 position offsets"},
+        {R"([{"positions": []}])", "$.blendShapes[0]: expected an object with a \"name\""},
+        {R"([{"name": "Odd", "positions": [0, 1]}])", "$.blendShapes[0].positions: expected a multiple of 3"},
+    };
+    for (const auto& c : cases) {
+        errors.clear();
+        Write("Meshes/Bad.mesh.json",
+              std::string(R"({"positions": [0, 0, 0, 0, 0, 1, 1, 0, 1], "indices": [0, 1, 2],
+            "blendShapes": )") +
+                  c.shapes + "}");
+        Resources::Clear();
+        EXPECT_FALSE(Resources::Load<Mesh>("Meshes/Bad")) << c.shapes;
+        ASSERT_FALSE(errors.empty()) << c.shapes;
+        EXPECT_NE(errors.back().find(c.message), std::string::npos) << errors.back();
+    }
+}
+
 TEST_F(RenderAssets, QualityAndRenderTextureRecords) {
     Write("Quality/High.quality.json",
           R"({"renderScale": 0.75, "msaaSamples": 4, "shadowCascades": 2, "shadowDistance": 256,

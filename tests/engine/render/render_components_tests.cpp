@@ -7,6 +7,8 @@
 #include "engine/platform/display.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/render_settings.h"
@@ -280,6 +282,42 @@ TEST_F(RenderComponents, WorldBoundsFollowTheNodeAndTheBones) {
     hand->SetLocalPosition({0, 0, 6});
     EXPECT_NEAR(skin->WorldBounds().Max().z, 6.5f, 1e-5);
     EXPECT_NEAR(skin->WorldBounds().Min().z, -0.5f, 1e-5);
+}
+
+TEST_F(RenderComponents, BlendShapeWeightsMorphTheDrawnMesh) {
+    MeshRenderer* box = AddShape(world, "Box", PrimitiveType::None, {0, 0, 0}, Color::White());
+    auto mesh = BoxWithShapes();
+    box->GetComponent<MeshFilter>()->SetMesh(mesh);
+    ASSERT_EQ(box->BlendShapeCount(), 2u);
+    EXPECT_EQ(box->Part(0).mesh, mesh.get()) << "no weight: the shared mesh itself";
+
+    const struct {
+        float raise, widen;
+        Vec3 max;  // of the drawn box
+    } cases[] = {{50, 0, {0.5f, 1.0f, 0.5f}}, {100, 100, {1.5f, 1.5f, 0.5f}}, {250, -5, {0.5f, 1.5f, 0.5f}}};
+    for (const auto& c : cases) {
+        box->SetBlendShapeWeight(0, c.raise);
+        box->SetBlendShapeWeight(1, c.widen);
+        const Mesh* drawn = box->Part(0).mesh;
+        ASSERT_NE(drawn, mesh.get());
+        Vec3 hi(-1e9f);
+        for (const Vec3& p : drawn->positions) hi = glm::max(hi, p);
+        EXPECT_NEAR(Math::Distance(hi, c.max), 0, 1e-5) << c.raise << ", " << c.widen;
+        EXPECT_NEAR(box->WorldBounds().Max().y, c.max.y, 1e-5);
+    }
+    EXPECT_EQ(box->GetBlendShapeWeight(0), 100) << "weights stop at 100";
+    EXPECT_EQ(box->GetBlendShapeWeight(1), 0) << "and at 0";
+    EXPECT_EQ(mesh->LocalBounds().Max().y, 0.5f) << "the shared mesh never moves";
+
+    // Moving the weights again rewrites the vertices only; back at 0 the shared mesh is drawn.
+    const Mesh* drawn = box->Part(0).mesh;
+    const uint32_t topology = drawn->topologyRevision, revision = drawn->revision;
+    box->SetBlendShapeWeight(0, 20);
+    EXPECT_EQ(box->Part(0).mesh, drawn);
+    EXPECT_EQ(drawn->topologyRevision, topology);
+    EXPECT_GT(drawn->revision, revision);
+    box->SetBlendShapeWeight(0, 0);
+    EXPECT_EQ(box->Part(0).mesh, mesh.get());
 }
 
 TEST_F(RenderComponents, TheLitSceneRunsHeadless) {

@@ -33,6 +33,18 @@ inline MeshRenderer* AddShape(World& world, const char* name, PrimitiveType type
     return renderer;
 }
 
+/// A unit box with two shapes: "Raise" lifts its top face by 1, "Widen" pushes its +X face out by 1.
+inline std::shared_ptr<Mesh> BoxWithShapes() {
+    auto mesh = Mesh::Primitive(PrimitiveType::Box)->Clone();
+    BlendShape raise{"Raise", {}, {}}, widen{"Widen", {}, {}};
+    for (const Vec3& p : mesh->positions) {
+        raise.deltaPositions.push_back(p.y > 0 ? Vec3(0, 1, 0) : Vec3(0.0f));
+        widen.deltaPositions.push_back(p.x > 0 ? Vec3(1, 0, 0) : Vec3(0.0f));
+    }
+    mesh->blendShapes = {raise, widen};
+    return mesh;
+}
+
 inline TestScene BuildTestScene(World& world) {
     TestScene s;
     Node* cam = world.CreateNode("Main Camera");

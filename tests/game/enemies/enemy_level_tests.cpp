@@ -88,10 +88,10 @@ protected:
             if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight())
                 continue;
             RaycastHit hit;
-            // Dead bodies (frozen in the air by a blue reaction, say) do not hide a target: the hand
-            // takes them along or pushes them aside.
-            const unsigned mask =
-                ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) | (1u << Layers::DeadRagDoll));
+            // Dead bodies (frozen in the air by a blue reaction, say) and debris do not hide a target:
+            // the hand takes them along or pushes them aside.
+            const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) |
+                                    (1u << Layers::DeadRagDoll) | (1u << Layers::Fragment));
             if (Physics::Raycast(eye, Math::Normalized(at - eye), hit, Math::Distance(at, eye) + 0.5f, mask,
                                  QueryTriggerInteraction::Ignore) &&
                 hit.node && hit.node->GetComponentInParent<Enemy>() != enemy.Get())
