@@ -1,5 +1,7 @@
 #include "engine/math/math.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -125,6 +127,27 @@ Mat4 TRS(Vec3 p, Quat r, Vec3 s) {
 Color Color::Lerp(Color a, Color b, float t) {
     t = Math::Clamp01(t);
     return a + (b - a) * t;
+}
+
+Color Color::HSVToRGB(float h, float s, float v) {
+    h = (h - std::floor(h)) * 6.0f;
+    const int sector = int(h) % 6;
+    const float f = h - std::floor(h);
+    const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (sector) {
+        case 0:
+            return {v, t, p};
+        case 1:
+            return {q, v, p};
+        case 2:
+            return {p, v, t};
+        case 3:
+            return {p, q, v};
+        case 4:
+            return {t, p, v};
+        default:
+            return {v, p, q};
+    }
 }
 
 Color Color::FromHex(uint32_t v) {

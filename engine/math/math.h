@@ -123,6 +123,8 @@ struct Color {
     static Color Lerp(Color a, Color b, float t);
     /// From 0xRRGGBBAA.
     static Color FromHex(uint32_t rgba);
+    /// Opaque colour of hue `h` (0 to 1 round the wheel, red at both ends), saturation and value.
+    static Color HSVToRGB(float h, float s, float v);
     Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
     Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
     Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }

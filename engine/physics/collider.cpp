@@ -1,11 +1,14 @@
 #include "engine/physics/collider.h"
 
+#include <cmath>
+
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/physics_private.h"
 #include "engine/physics/sphere_collider.h"
 
@@ -187,4 +190,43 @@ void MeshCollider::SetTriangles(std::vector<Vec3> points, std::vector<uint32_t> 
 void MeshCollider::SetPoints(std::vector<Vec3> points) {
     points_ = std::move(points);
     ShapeChanged();
+}
+void MeshCollider::SetMesh(std::vector<Vec3> points, std::vector<uint32_t> triangles, std::vector<Vec2> uvs) {
+    triangles_ = std::move(triangles);
+    uvs_ = std::move(uvs);
+    SetPoints(std::move(points));
+}
+
+bool Collider::TextureCoord(Vec3, Vec3, Vec2&) const {
+    return false;
+}
+
+bool MeshCollider::TextureCoord(Vec3 origin, Vec3 direction, Vec2& uv) const {
+    if (!node() || triangles_.empty()) return false;
+    // In the node's own space the triangles need no transforming; the ray's parameter stays linear.
+    const Vec3 o = node()->InverseTransformPoint(origin);
+    const Vec3 d = node()->InverseTransformVector(direction);
+    const auto corner = [this](uint32_t i) { return i < points_.size(); };
+    const auto uvOf = [this](uint32_t i) { return i < uvs_.size() ? uvs_[i] : Vec2(0.0f); };
+    float nearest = Physics::Infinity;
+    for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
+        const uint32_t i0 = triangles_[t], i1 = triangles_[t + 1], i2 = triangles_[t + 2];
+        if (!corner(i0) || !corner(i1) || !corner(i2)) continue;
+        // Moller-Trumbore, both faces.
+        const Vec3 a = points_[i0], e1 = points_[i1] - a, e2 = points_[i2] - a;
+        const Vec3 p = glm::cross(d, e2);
+        const float det = glm::dot(e1, p);
+        if (std::fabs(det) < 1e-12f) continue;
+        const Vec3 s = o - a;
+        const float u = glm::dot(s, p) / det;
+        if (u < 0 || u > 1) continue;
+        const Vec3 q = glm::cross(s, e1);
+        const float v = glm::dot(d, q) / det;
+        if (v < 0 || u + v > 1) continue;
+        const float along = glm::dot(e2, q) / det;
+        if (along < 0 || along >= nearest) continue;
+        nearest = along;
+        uv = uvOf(i0) * (1 - u - v) + uvOf(i1) * u + uvOf(i2) * v;
+    }
+    return nearest < Physics::Infinity;
 }

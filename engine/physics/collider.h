@@ -9,6 +9,7 @@
 #include "engine/math/math.h"
 
 struct ColliderState;
+struct RaycastHit;
 class Rigidbody;
 
 /// A collider's shape in its node's space, before the node's scale.
@@ -44,6 +45,12 @@ public:
     Bounds GetBounds() const;
 
     virtual ColliderShape Shape() const = 0;
+
+    /// Casts against this collider alone (whatever its layer or trigger flag).
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+    /// Where on its texture the world ray first meets this collider's surface; false when the
+    /// collider has no surface or the ray misses it.
+    virtual bool TextureCoord(Vec3 origin, Vec3 direction, Vec2& uv) const;
 
     /// Internal: the Bullet side.
     ColliderState* State() const { return state_.get(); }

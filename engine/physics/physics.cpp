@@ -35,12 +35,24 @@ bool HitTriggers(QueryTriggerInteraction q) {
 struct QueryFilter {
     uint32_t mask;
     bool triggers;
+    /// Set: only this collider counts, whatever its layer or trigger flag.
+    const Collider* only = nullptr;
     bool Object(const btBroadphaseProxy* proxy) const {
-        if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (only) return o == OwnObject(*only);
+        if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
         return triggers || o->hasContactResponse();
     }
-    bool Accepts(const Collider* c) const { return c && ((mask >> c->State()->layer) & 1u); }
+    bool Accepts(const Collider* c) const {
+        if (only) return c == only;
+        return c && ((mask >> c->State()->layer) & 1u);
+    }
+    /// The Bullet object holding `c`: its own (static or a body's trigger) or its body's.
+    static const btCollisionObject* OwnObject(const Collider& c) {
+        const ColliderState* s = c.State();
+        if (s->object) return s->object.get();
+        return s->body && s->body->State() ? s->body->State()->rb.get() : nullptr;
+    }
 };
 
 RaycastHit MakeHit(Collider* c, btVector3 point, btVector3 normal, float distance) {
@@ -164,6 +176,11 @@ void SortHits(std::vector<RaycastHit>& hits) {
     hits.resize(w);
 }
 
+void FillTextureCoords(std::vector<RaycastHit>& hits, Vec3 origin, Vec3 dir) {
+    for (RaycastHit& hit : hits)
+        if (hit.collider) hit.collider->TextureCoord(origin, dir, hit.textureCoord);
+}
+
 /// Runs a ray into impl.hitScratch; returns false when there is nothing to cast.
 bool CastRay(PhysicsWorldImpl& impl, Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask,
              QueryTriggerInteraction q, bool closest) {
@@ -175,6 +192,7 @@ bool CastRay(PhysicsWorldImpl& impl, Vec3 origin, Vec3 direction, float maxDista
     RayCollector cb({mask, HitTriggers(q)}, from, to, impl.hitScratch, closest);
     impl.dynamics.rayTest(from, to, cb);
     SortHits(impl.hitScratch);
+    FillTextureCoords(impl.hitScratch, origin, dir);
     return !impl.hitScratch.empty();
 }
 
@@ -362,4 +380,20 @@ int Physics::OverlapSphereNonAlloc(Vec3 position, float radius, std::span<Collid
 
 void Physics::SyncTransforms() {
     if (PhysicsWorldImpl* impl = QueryWorld()) impl->SyncIn();
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    PhysicsWorldImpl* impl = QueryWorld();
+    if (!impl || !state_ || state_->impl != impl || !QueryFilter::OwnObject(*this)) return false;
+    std::vector<RaycastHit> hits;
+    const Vec3 dir = Math::Normalized(ray.direction);
+    if (Math::SqrLength(dir) == 0 || !(maxDistance > 0)) return false;
+    const float length = Reach(*impl, ray.origin, maxDistance);
+    const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
+    RayCollector cb({0, true, this}, from, to, hits, true);
+    impl->dynamics.rayTest(from, to, cb);
+    FillTextureCoords(hits, ray.origin, dir);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
 }

@@ -26,6 +26,8 @@ struct RaycastHit {
     Ref<Rigidbody> rigidbody;
     /// The hit body's node, or the collider's node when it has no body.
     Ref<Node> node;
+    /// Texture coordinate of the hit on a mesh collider that has a surface; (0, 0) otherwise.
+    Vec2 textureCoord{0.0f};
 };
 
 class Physics {

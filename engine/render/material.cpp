@@ -117,19 +117,28 @@ const MaterialDrawParams& Material::DrawParams() const {
     if (!drawParamsStale_ && drawParamsShader_ == shader) return drawParams_;
     const float cull = GetFloat("_Cull");
     const bool cone = shader == "SpotLightCone";
+    const bool lit = shader == "Lit" || shader == "Dissolve";
+    const bool paintable = lit || shader == "Unlit";
+    const Texture* hitTexture = paintable ? GetTexture("_HitTexture").get() : nullptr;
+    const bool tinted = paintable && Find(colors_, "_ScreenColor");
     drawParams_ = {
         .baseColor = GetColor("_BaseColor"),
         .emission = GetColor("_EmissionColor"),
         .smoothness = std::clamp(GetFloat("_Smoothness"), 0.0f, 1.0f),
-        .lit = shader == "Lit" || shader == "Dissolve",
+        .lit = lit,
         .transparent = cone || GetFloat("_Surface") >= 0.5f,
         .additive = GetFloat("_Blend") >= 0.5f,
         .cull = cull < 0.5f ? 0 : (cull < 1.5f ? 1 : 2),
         .mainTexture = GetTexture("_MainTex").get(),
-        .dissolve = shader == "Dissolve",
-        .spotLit = (shader == "Lit" || shader == "Dissolve") && GetVectorArray("_SpotLightPositions"),
+        .features = uint8_t(
+            (shader == "Dissolve" ? MaterialDrawParams::Dissolve : 0) |
+            (lit && GetVectorArray("_SpotLightPositions") ? MaterialDrawParams::SpotLights : 0) |
+            (hitTexture ? MaterialDrawParams::HitPaint : 0) | (tinted ? MaterialDrawParams::ScreenTint : 0)),
         .ratio = GetFloat("_Ratio"),
-        .edgeColor = GetColor("_EdgeColor")};
+        .edgeColor = GetColor("_EdgeColor"),
+        .hitTexture = hitTexture,
+        .hitColors = {GetColor("_R_COLOR"), GetColor("_G_COLOR"), GetColor("_B_COLOR"), GetColor("_N_COLOR")},
+        .screenColor = GetColor("_ScreenColor")};
     if (cone) {
         const Color c = GetColor("_SpotLightColor");
         const float intensity = GetFloat("_SpotLightIntensity");

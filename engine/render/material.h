@@ -13,6 +13,11 @@
 // A "Lit" or "Dissolve" material with the arrays _SpotLightPositions, _SpotLightDirections
 // (4-vectors), _SpotLightConeCoses, _SpotLightPenumbraCoses, _SpotLightColors and
 // _SpotLightIntensities (up to four entries) is also lit by those spots.
+// A "Lit", "Dissolve" or "Unlit" material with the texture _HitTexture is painted by it: where a
+// texel is red, green or blue the surface takes _R_COLOR, _G_COLOR or _B_COLOR (mixed by the
+// channels), where it is clear (alpha 0) _N_COLOR, where it is opaque black its own colour.
+// With the colour _ScreenColor the same materials are tinted: their brightness in that colour, as
+// strongly as its alpha.
 //   "Sky"            _Tint (0.5 grey is neutral, default), _SkyColor, _HorizonColor,
 //                    _GroundColor, _MainTex (an equirectangular panorama, replaces the gradient)
 // "_Color" is another name of "_BaseColor" and "_BaseMap" of "_MainTex".
@@ -46,12 +51,18 @@ struct MaterialDrawParams {
     /// 0 none, 1 front faces, 2 back faces.
     int cull = 2;
     const Texture* mainTexture = nullptr;
-    /// Drawn by the dissolving variant of the lit shader, one draw at a time.
-    bool dissolve = false;
-    /// Carries spot light arrays; also drawn one at a time.
-    bool spotLit = false;
+    /// Features of the lit shader beyond the common path (Feature bits); a material with any of
+    /// them is drawn by its own variant, one draw at a time.
+    enum Feature : uint8_t { Dissolve = 1, SpotLights = 2, HitPaint = 4, ScreenTint = 8 };
+    static constexpr int kFeatureCombinations = 16;
+    uint8_t features = 0;
+    bool Has(Feature f) const { return (features & f) != 0; }
     float ratio = 1;
     Color edgeColor = Color::White();
+    const Texture* hitTexture = nullptr;
+    /// _R_COLOR, _G_COLOR, _B_COLOR, _N_COLOR.
+    Color hitColors[4] = {};
+    Color screenColor = Color::White();
 };
 
 class Material final : public Asset {

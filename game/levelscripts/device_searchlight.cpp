@@ -7,13 +7,9 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/skinned_renderer.h"
-#include "game/enemies/enemy.h"
-#include "game/enemies/enemy_eye_renderers_cache.h"
+#include "engine/render/renderer.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
-#include "game/player/hand_material_replacer.h"
 #include "game/player/input_manager.h"
 #include "game/player/player.h"
 
@@ -85,27 +81,6 @@ void SearchLight::Fields(FieldVisitor& v) {
     v("spotLightIntensity", spotLightIntensity);
 }
 
-std::vector<Renderer*> SearchLightVisualManager::TargetRenderers() const {
-    std::vector<Renderer*> out;
-    for (const auto& r : targetSkinnedMeshRenderers)
-        if (r) out.push_back(r.Get());
-    for (const auto& r : targetMeshRenderers)
-        if (r) out.push_back(r.Get());
-    for (const auto& e : enemies)
-        if (e && e->mesh) out.push_back(e->mesh.Get());
-    for (const auto& cache : enemyEyeRenderersCaches) {
-        if (!cache) continue;
-        for (Renderer* eye : {cache->LeftEyeWhiteRenderer(), cache->LeftEyeBlackRenderer(),
-                              cache->RightEyeWhiteRenderer(), cache->RightEyeBlackRenderer()})
-            if (eye) out.push_back(eye);
-    }
-    if (handMaterialReplacer && handMaterialReplacer->GetHand()) {
-        if (Renderer* hand = handMaterialReplacer->HandSkinnedMeshRenderer()) out.push_back(hand);
-        if (Renderer* arm = handMaterialReplacer->ArmMeshRenderer()) out.push_back(arm);
-    }
-    return out;
-}
-
 void SearchLightVisualManager::ApplySpots() {
     std::vector<Vec4> positions, directions, colors;
     std::vector<float> cones, penumbras, intensities;
@@ -144,11 +119,6 @@ void SearchLightVisualManager::Update() {
 }
 
 void SearchLightVisualManager::Fields(FieldVisitor& v) {
-    Component::Fields(v);
+    VisualEffectTargets::Fields(v);
     v("searchLights", searchLights);
-    v("targetSkinnedMeshRenderers", targetSkinnedMeshRenderers);
-    v("targetMeshRenderers", targetMeshRenderers);
-    v("enemies", enemies);
-    v("enemyEyeRenderersCaches", enemyEyeRenderersCaches);
-    v("handMaterialReplacer", handMaterialReplacer);
 }

@@ -5,13 +5,9 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "game/levelscripts/device_visual_targets.h"
 
-class Enemy;
-class EnemyEyeRenderersCache;
-class HandMaterialReplacer;
-class MeshRenderer;
 class Renderer;
-class SkinnedRenderer;
 
 class SearchLight : public Component {
 public:
@@ -40,20 +36,14 @@ private:
     bool coneMaterialOwned_ = false;
 };
 
-class SearchLightVisualManager : public Component {
+class SearchLightVisualManager : public VisualEffectTargets {
 public:
     void Start() override;
     void Update() override;
     void Fields(FieldVisitor& v) override;
 
     std::vector<Ref<SearchLight>> searchLights;
-    std::vector<Ref<SkinnedRenderer>> targetSkinnedMeshRenderers;
-    std::vector<Ref<MeshRenderer>> targetMeshRenderers;
-    std::vector<Ref<Enemy>> enemies;
-    std::vector<Ref<EnemyEyeRenderersCache>> enemyEyeRenderersCaches;
-    Ref<HandMaterialReplacer> handMaterialReplacer;
 
 private:
-    std::vector<Renderer*> TargetRenderers() const;
     void ApplySpots();
 };

@@ -7,6 +7,7 @@
 #include "game/levelscripts/device_contact_kills.h"
 #include "game/levelscripts/device_fight.h"
 #include "game/levelscripts/device_loops.h"
+#include "game/levelscripts/device_matrix_effect.h"
 #include "game/levelscripts/device_movers.h"
 #include "game/levelscripts/device_pendulum.h"
 #include "game/levelscripts/device_performers.h"
@@ -123,4 +124,6 @@ void RegisterDeviceAndMoverScripts(ComponentRegistry& registry) {
     registry.Register<RigidbodySettings>("RigidbodySettings");
     registry.Register<PhysicsIgnore>("PhysicsIgnore");
     registry.Register<Pendulum>("Pendulum");
+
+    registry.Register<MatrixEffectVisualManager>("MatrixEffectVisualManager");
 }

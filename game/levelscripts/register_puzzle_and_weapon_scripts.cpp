@@ -6,6 +6,9 @@
 #include "game/levelscripts/held_abilities.h"
 #include "game/levelscripts/held_attachments.h"
 #include "game/levelscripts/held_mirror.h"
+#include "game/levelscripts/light_day_and_switch.h"
+#include "game/levelscripts/light_hit_paint.h"
+#include "game/levelscripts/light_rainbow.h"
 #include "game/levelscripts/mole_holes.h"
 #include "game/levelscripts/mole_table.h"
 #include "game/levelscripts/mole_whack.h"
@@ -124,4 +127,11 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<EnemyWipeoutActiveHandler>("EnemyWipeoutActiveHandler");
 
     registry.Register<OnChangePosition>("OnChangePosition");
+
+    registry.Register<DaySetter>("DaySetter");
+    registry.Register<LightSwitcher>("LightSwitcher")
+        .Operation("SetOff", &LightSwitcher::SetOff)
+        .Operation("SetOn", &LightSwitcher::SetOn);
+    registry.Register<Rainbow>("Rainbow");
+    registry.Register<MultiHitColorOnHit>("MultiHitColorOnHit");
 }

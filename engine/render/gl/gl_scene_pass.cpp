@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl/gl_frustum.h"
@@ -49,29 +50,10 @@ bool GlScenePass::Init(std::string* error) {
         return false;
     auto L = [](const GlProgram& p, const char* n) { return p.Location(n); };
     litU_ = LitUniformsOf(lit_);
-    const char* const variantNames[3] = {"dissolve", "spot-lit", "spot-lit dissolve"};
-    for (int i = 0; i < 3; ++i) {
-        const int features = i + 1;
-        const std::string fragment = std::string(features & 1 ? GlShaders::kDissolveDefine : "") +
-                                     (features & 2 ? GlShaders::kSpotLightsDefine : "") +
-                                     GlShaders::kLitFragment;
-        LitVariant& v = variants_[i];
-        if (!v.program.Build(variantNames[i], GlShaders::kLitVertex, fragment.c_str(), error)) return false;
-        const GlProgram& p = v.program;
-        v.u = LitUniformsOf(p);
-        v.ratio = L(p, "u_ratio");
-        v.edgeColor = L(p, "u_edgeColor");
-        v.spotCount = L(p, "u_spotCount");
-        v.spotPositions = L(p, "u_spotPositions");
-        v.spotDirections = L(p, "u_spotDirections");
-        v.spotConeCoses = L(p, "u_spotConeCoses");
-        v.spotPenumbraCoses = L(p, "u_spotPenumbraCoses");
-        v.spotColors = L(p, "u_spotColors");
-        v.spotIntensities = L(p, "u_spotIntensities");
-        p.Use();
-        glUniform1i(L(p, "u_mainTex"), 0);
-        glUniform1i(L(p, "u_shadowMap"), 1);
-    }
+    // Each feature alone now, so a shader fault shows at start; combinations when first drawn.
+    for (uint8_t feature : {MaterialDrawParams::Dissolve, MaterialDrawParams::SpotLights,
+                            MaterialDrawParams::HitPaint, MaterialDrawParams::ScreenTint})
+        if (!BuildVariant(feature, error)) return false;
     skyU_ = {L(sky_, "u_invViewProj"), L(sky_, "u_cameraPos"),    L(sky_, "u_tint"),
              L(sky_, "u_skyColor"),    L(sky_, "u_horizonColor"), L(sky_, "u_groundColor"),
              L(sky_, "u_hasTexture")};
@@ -88,9 +70,61 @@ bool GlScenePass::Init(std::string* error) {
     return true;
 }
 
+bool GlScenePass::BuildVariant(uint8_t features, std::string* error) {
+    const struct {
+        uint8_t feature;
+        const char* source;
+        const char* name;
+    } parts[] = {{MaterialDrawParams::Dissolve, GlShaders::kDissolveDefine, " dissolve"},
+                 {MaterialDrawParams::SpotLights, GlShaders::kSpotLightsDefine, " spot-lit"},
+                 {MaterialDrawParams::HitPaint, GlHitPaint::kSource, " hit-painted"},
+                 {MaterialDrawParams::ScreenTint, GlScreenTint::kSource, " tinted"}};
+    std::string fragment, name = "lit";
+    for (const auto& part : parts)
+        if (features & part.feature) {
+            fragment += part.source;
+            name += part.name;
+        }
+    fragment += GlShaders::kLitFragment;
+    auto v = std::make_unique<LitVariant>();
+    if (!v->program.Build(name.c_str(), GlShaders::kLitVertex, fragment.c_str(), error)) return false;
+    const GlProgram& p = v->program;
+    auto L = [&p](const char* n) { return p.Location(n); };
+    v->u = LitUniformsOf(p);
+    v->ratio = L("u_ratio");
+    v->edgeColor = L("u_edgeColor");
+    v->spotCount = L("u_spotCount");
+    v->spotPositions = L("u_spotPositions");
+    v->spotDirections = L("u_spotDirections");
+    v->spotConeCoses = L("u_spotConeCoses");
+    v->spotPenumbraCoses = L("u_spotPenumbraCoses");
+    v->spotColors = L("u_spotColors");
+    v->spotIntensities = L("u_spotIntensities");
+    p.Use();
+    glUniform1i(L("u_mainTex"), 0);
+    glUniform1i(L("u_shadowMap"), 1);
+    v->hitPaint.Locate(p);
+    v->screenTint.Locate(p);
+    variants_[features] = std::move(v);
+    return true;
+}
+
+GlScenePass::LitVariant* GlScenePass::Variant(uint8_t features) {
+    if (!variants_[features] && !variantFailed_[features]) {
+        std::string error;
+        if (!BuildVariant(features, &error)) {
+            variantFailed_[features] = true;
+            Log::Error("GPU renderer: the lit shader with features {} does not build: {}", int(features),
+                       error);
+        }
+    }
+    return variants_[features].get();
+}
+
 void GlScenePass::Release() {
     lit_.Destroy();
-    for (LitVariant& v : variants_) v.program.Destroy();
+    for (auto& v : variants_) v.reset();
+    variantFailed_ = {};
     sky_.Destroy();
     billboards_.Release();
     instances_.Destroy();
@@ -108,13 +142,24 @@ const Material* GlScenePass::SkyFor(World& world, const Camera& cam) const {
 
 const GlScenePass::LitUniforms& GlScenePass::UseVariant(const Material& m) {
     const MaterialDrawParams& p = m.DrawParams();
-    const LitVariant& v = variants_[(p.dissolve ? 1 : 0) + (p.spotLit ? 2 : 0) - 1];
+    LitVariant* found = Variant(p.features);
+    if (!found) {
+        lit_.Use();
+        return litU_;
+    }
+    LitVariant& v = *found;
     v.program.Use();
-    if (p.dissolve) {
+    if (v.cameraPass != pass_) {
+        SetCamera(v.u, *world_, ambientSky_, *shadows_, shadowsOn_);
+        v.cameraPass = pass_;
+    }
+    if (p.Has(MaterialDrawParams::Dissolve)) {
         glUniform1f(v.ratio, p.ratio);
         glUniform3f(v.edgeColor, p.edgeColor.r, p.edgeColor.g, p.edgeColor.b);
     }
-    if (p.spotLit) {
+    if (p.Has(MaterialDrawParams::HitPaint)) v.hitPaint.Set(p, *resources_, whiteTex_);
+    if (p.Has(MaterialDrawParams::ScreenTint)) v.screenTint.Set(p);
+    if (p.Has(MaterialDrawParams::SpotLights)) {
         // Missing or short arrays read as no light from that spot.
         auto vectors = [&m](const char* name, GLint location, int count) {
             Vec4 values[kMaxSpots] = {};
@@ -195,10 +240,11 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
     perMaterial_.clear();
     instances_.Clear();
     const Material* ambientSky = skyMaterial ? skyMaterial : SkyFor(world, cam);
-    for (const LitVariant& v : variants_) {
-        v.program.Use();
-        SetCamera(v.u, world, ambientSky, shadows, shadowsOn);
-    }
+    // Variants take the camera's uniforms when first used in this pass.
+    ++pass_;
+    world_ = &world;
+    ambientSky_ = ambientSky;
+    shadows_ = &shadows;
     lit_.Use();
     SetCamera(litU_, world, ambientSky, shadows, shadowsOn);
     glActiveTexture(GL_TEXTURE1);
@@ -228,7 +274,7 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
                 if (p.transparent)
                     transparent_.push_back({depthOf(Vec3(part.localToWorld[3])), Transparent::Submesh, r, key,
                                             InstanceOf(p, part.localToWorld), m});
-                else if (p.dissolve || p.spotLit)
+                else if (p.features)
                     perMaterial_.push_back({key, InstanceOf(p, part.localToWorld), m});
                 else
                     instances_.Add(key, InstanceOf(p, part.localToWorld));
@@ -264,7 +310,7 @@ void GlScenePass::Render(World& world, GlResources& resources, const Camera& cam
         switch (item.kind) {
             case Transparent::Submesh:
                 GlSetBlend(item.material);
-                if (item.material->DrawParams().dissolve || item.material->DrawParams().spotLit) {
+                if (item.material->DrawParams().features) {
                     BindState(UseVariant(*item.material), item.key);
                 } else {
                     lit_.Use();

@@ -4,13 +4,18 @@
 // trails) back to front. Materials whose shader reads its own uniforms are drawn one by one.
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/math.h"
 #include "engine/render/gl/gl_billboards.h"
+#include "engine/render/gl/gl_hit_paint.h"
 #include "engine/render/gl/gl_instances.h"
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_screen_tint.h"
 #include "engine/render/material.h"
 
 class Camera;
@@ -52,12 +57,16 @@ private:
             cameraPos, cameraForward, shadowOn, softShadows, shadowMatrix, cascadeFar, normalBias, depthBias,
             cascadeCount, shadowStrength, shadowTexel;
     };
-    /// The lit shader compiled with per-material features: 1 dissolve, 2 spot lights.
+    /// The lit shader compiled with a combination of MaterialDrawParams features.
     struct LitVariant {
         GlProgram program;
         LitUniforms u{};
         GLint ratio = -1, edgeColor = -1, spotCount = -1, spotPositions = -1, spotDirections = -1,
               spotConeCoses = -1, spotPenumbraCoses = -1, spotColors = -1, spotIntensities = -1;
+        GlHitPaint hitPaint;
+        GlScreenTint screenTint;
+        /// The pass (one camera's picture) whose camera uniforms it holds.
+        uint64_t cameraPass = 0;
     };
     /// An opaque draw whose shader reads per-material uniforms: not batched.
     struct PerMaterial {
@@ -73,12 +82,22 @@ private:
     void BindState(const LitUniforms& u, const GlBatchKey& key);
     /// Uses the variant `material` needs and sets its uniforms; the variant's uniforms.
     const LitUniforms& UseVariant(const Material& material);
+    /// The variant of `features`, compiled on first use; null (logged once) when it does not build.
+    LitVariant* Variant(uint8_t features);
+    bool BuildVariant(uint8_t features, std::string* error);
     void DrawSky(const Material& sky, const Mat4& view, const Mat4& proj);
     const Material* SkyFor(World& world, const Camera& camera) const;
 
     GlProgram lit_, sky_;
     LitUniforms litU_{};
-    LitVariant variants_[3];
+    // Combinations are compiled when a material first asks for them; index 0 stays empty.
+    std::array<std::unique_ptr<LitVariant>, MaterialDrawParams::kFeatureCombinations> variants_;
+    std::array<bool, MaterialDrawParams::kFeatureCombinations> variantFailed_{};
+    // What the camera uniforms of a variant first used late in a pass are set from.
+    uint64_t pass_ = 0;
+    World* world_ = nullptr;
+    const Material* ambientSky_ = nullptr;
+    const GlShadowPass* shadows_ = nullptr;
     struct {
         GLint invViewProj, cameraPos, tint, skyColor, horizonColor, groundColor, hasTexture;
     } skyU_{};

@@ -112,6 +112,9 @@ float Shadow(vec3 n) {
 
 void main() {
     vec4 base = v_color * texture(u_mainTex, v_uv);
+#ifdef HIT_PAINT
+    base.rgb = HitPaint(base.rgb, v_uv);
+#endif
     vec3 emission = v_emissionSmoothness.rgb;
 #ifdef DISSOLVE
     // Blocks in mesh space, so the pattern sticks to the body as it moves.
@@ -122,6 +125,9 @@ void main() {
     float smoothness = v_emissionSmoothness.a;
     if (u_unlit == 1) {
         o_color = vec4(base.rgb + emission, base.a);
+#ifdef SCREEN_TINT
+        o_color.rgb = ScreenTint(o_color.rgb);
+#endif
         return;
     }
     vec3 n = normalize(gl_FrontFacing ? v_normal : -v_normal);
@@ -153,6 +159,9 @@ void main() {
     vec3 color = base.rgb * (ambient + diffuse) + specular * (0.3 * smoothness) +
                  u_reflection * (fresnel * smoothness * 0.3) + emission;
     o_color = vec4(color, base.a);
+#ifdef SCREEN_TINT
+    o_color.rgb = ScreenTint(o_color.rgb);
+#endif
 }
 )";
 

@@ -10,6 +10,7 @@ extern const char* const kLitFragment;
 extern const char* const kDissolveDefine;
 /// Put before kLitFragment: also lit by up to four spots given as uniform arrays.
 extern const char* const kSpotLightsDefine;
+// More features of kLitFragment live in their own files (gl_hit_paint, gl_screen_tint).
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;

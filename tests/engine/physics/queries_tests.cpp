@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/physics/mesh_collider.h"
 #include "physics_fixture.h"
 
 namespace {
@@ -115,6 +116,50 @@ TEST_F(QueryTest, OverlapSphereFindsWhatItTouches) {
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 4.5f}, 4.1f, buffer), 4);
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0, 4.5f}, 4.1f, buffer, ~1u), 0);
     EXPECT_TRUE(Physics::OverlapSphere({0, 10, 0}, 1).empty());
+}
+
+// A unit cube whose front face (towards -Z) carries the texture from (0, 0) bottom left to (1, 1).
+MeshCollider* TexturedWall(World& world, Vec3 position, Vec3 scale) {
+    Node* n = world.CreateNode("Wall");
+    n->SetPosition(position);
+    n->SetLocalScale(scale);
+    auto* collider = n->AddComponent<MeshCollider>();
+    std::vector<Vec3> corners;
+    for (float z : {-0.5f, 0.5f})
+        for (float y : {-0.5f, 0.5f})
+            for (float x : {-0.5f, 0.5f}) corners.push_back({x, y, z});
+    collider->SetMesh(corners, {0, 2, 3, 0, 3, 1}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+    return collider;
+}
+
+TEST_F(QueryTest, RaysReportTheTextureCoordinateOfAMeshSurface) {
+    MeshCollider* wall = TexturedWall(world, {1, 2, 5}, {4, 2, 0.2f});
+    // The face spans x in [-1, 3] and y in [1, 3].
+    const struct {
+        Vec2 at, uv;
+    } cases[] = {{{-1, 1}, {0, 0}},
+                 {{1, 2}, {0.5f, 0.5f}},
+                 {{2.6f, 1.3f}, {0.9f, 0.15f}},
+                 {{0, 2.9f}, {0.25f, 0.95f}}};
+    for (const auto& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vec3(c.at, -10), {0, 0, 1}, hit)) << c.at.x << ", " << c.at.y;
+        EXPECT_NEAR(hit.textureCoord.x, c.uv.x, 1e-4f) << c.at.x << ", " << c.at.y;
+        EXPECT_NEAR(hit.textureCoord.y, c.uv.y, 1e-4f) << c.at.x << ", " << c.at.y;
+    }
+    // A collider without a surface reports (0, 0).
+    Box({1, 2, 0}, Vec3(0.5f), false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1, 2, -10}, {0, 0, 1}, hit));
+    EXPECT_NE(hit.collider.Get(), wall);
+    EXPECT_EQ(hit.textureCoord, Vec2(0.0f));
+    // Asked alone, the wall is found behind the box, whatever its layer.
+    wall->node()->SetLayer(5);
+    ASSERT_TRUE(wall->Raycast(Ray{{1, 2, -10}, {0, 0, 1}}, hit, 20));
+    EXPECT_EQ(hit.collider.Get(), wall);
+    EXPECT_NEAR(hit.textureCoord.x, 0.5f, 1e-4f);
+    EXPECT_FALSE(wall->Raycast(Ray{{1, 2, -10}, {0, 0, 1}}, hit, 5)) << "too short";
+    EXPECT_FALSE(wall->Raycast(Ray{{5, 2, -10}, {0, 0, 1}}, hit, 20)) << "beside it";
 }
 
 TEST_F(QueryTest, QueriesSeeBodiesWhereTheLastStepLeftThem) {

@@ -381,6 +381,155 @@ TEST_F(GlRender, SpotArraysLightOnlyInsideTheirCone) {
     EXPECT_GT(centre.r, centre.g + 0.3f);
 }
 
+TEST_F(GlRender, AmbientAndReflectionsLightSurfacesWithoutLightsAsTheSettingsSay) {
+    PoseDefaultScreen();
+    World world;
+    Camera* cam = AddBlackCamera(world);
+    Node* node = world.CreateNode("Wall");
+    node->SetLocalScale(Vec3(2));
+    node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+    auto m = std::make_shared<Material>("Wall", "Lit");
+    m->SetFloat("_Cull", 0);
+    m->SetFloat("_Smoothness", 0);
+    node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    RenderSettings& settings = RenderSettings::Of(world);
+    settings.ambientSkyColor = {1, 0, 0, 1};
+    settings.ambientGroundColor = Color::Black();
+    Picture pic = Run(world, 2);
+    ASSERT_GT(pic.width, 0);
+    EXPECT_TRUE(Dominant(pic.At(Pixel(*cam, {0, 0, 0})), 0)) << "lit by the red sky alone";
+    settings.ambientIntensity = 0;
+    pic = Run(world, 2);
+    EXPECT_LT(pic.At(Pixel(*cam, {0, 0, 0})).Luma(), 0.02f) << "no ambient, no light: dark";
+
+    // Seen edge-on, a smooth surface mirrors the sky as strongly as the reflection intensity says.
+    node->SetEulerAngles({0, 75, 0});
+    m->SetFloat("_Smoothness", 1);
+    pic = Run(world, 2);
+    const float mirrored = pic.At(Pixel(*cam, {0, 0, 0})).Luma();
+    EXPECT_GT(mirrored, 0.05f);
+    settings.reflectionIntensity = 0;
+    pic = Run(world, 2);
+    EXPECT_LT(pic.At(Pixel(*cam, {0, 0, 0})).Luma(), 0.02f) << "no reflections";
+}
+
+TEST_F(GlRender, HitTextureTexelsPickTheirColoursAndFollowCpuChanges) {
+    PoseDefaultScreen();
+    World world;
+    Camera* cam = AddBlackCamera(world);
+    Node* node = world.CreateNode("Wall");
+    node->SetLocalScale(Vec3(4));
+    node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+    auto m = std::make_shared<Material>("Wall", "Unlit");
+    m->SetFloat("_Cull", 0);
+    m->SetColor(Color{0.5f, 0.5f, 0.5f, 1});
+    m->SetColor("_R_COLOR", {1, 1, 0, 1});
+    m->SetColor("_G_COLOR", {1, 0.5f, 0, 1});
+    m->SetColor("_B_COLOR", {0, 1, 1, 1});
+    m->SetColor("_N_COLOR", {1, 0, 1, 1});
+    // Top row: red mask, opaque black; bottom row: blue mask, clear.
+    auto mask = std::make_shared<Texture>();
+    mask->width = mask->height = 2;
+    mask->linearFilter = false;
+    mask->pixels = {255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0};
+    m->SetTexture("_HitTexture", mask);
+    node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    const struct {
+        Vec3 at;
+        Rgb expected;
+    } quarters[] = {{{-1, 1, 0}, {1, 1, 0}},
+                    {{1, 1, 0}, {0.5f, 0.5f, 0.5f}},
+                    {{-1, -1, 0}, {0, 1, 1}},
+                    {{1, -1, 0}, {1, 0, 1}}};
+    Picture pic = Run(world, 2, (output / "hit_texture.png").string());
+    ASSERT_GT(pic.width, 0);
+    for (const auto& q : quarters) {
+        const Rgb c = pic.At(Pixel(*cam, q.at));
+        EXPECT_NEAR(c.r, q.expected.r, 0.05f) << q.at.x << ", " << q.at.y;
+        EXPECT_NEAR(c.g, q.expected.g, 0.05f) << q.at.x << ", " << q.at.y;
+        EXPECT_NEAR(c.b, q.expected.b, 0.05f) << q.at.x << ", " << q.at.y;
+    }
+    // Painting on the CPU shows once the texture's revision moves on.
+    mask->pixels[4] = 0, mask->pixels[5] = 255;
+    ++mask->revision;
+    pic = Run(world, 2);
+    const Rgb painted = pic.At(Pixel(*cam, {1, 1, 0}));
+    EXPECT_NEAR(painted.r, 1, 0.05f);
+    EXPECT_NEAR(painted.g, 0.5f, 0.05f);
+    EXPECT_NEAR(painted.b, 0, 0.05f);
+}
+
+/// Centres of four unit quads in a square the narrow view shows whole.
+Vec3 QuarterOf(int i) {
+    return {i % 2 ? 0.8f : -0.8f, i < 2 ? 0.8f : -0.8f, 0};
+}
+
+TEST_F(GlRender, ScreenColorTintsBySurfaceBrightnessAsStronglyAsItsAlpha) {
+    PoseDefaultScreen();
+    World world;
+    Camera* cam = AddBlackCamera(world);
+    // White quads untinted, tinted green, tinted with a clear green; a black one tinted green.
+    const struct {
+        Color base;
+        bool tinted;
+        float alpha;
+    } quads[] = {{Color::White(), false, 0},
+                 {Color::White(), true, 1},
+                 {Color::White(), true, 0},
+                 {Color::Black(), true, 1}};
+    for (int i = 0; i < 4; ++i) {
+        Node* node = world.CreateNode("Quad" + std::to_string(i));
+        node->SetPosition(QuarterOf(i));
+        node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+        auto m = std::make_shared<Material>("Quad", "Unlit");
+        m->SetFloat("_Cull", 0);
+        m->SetColor(quads[i].base);
+        if (quads[i].tinted) m->SetColor("_ScreenColor", {0, 1, 0, quads[i].alpha});
+        node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+    }
+    const Picture pic = Run(world, 2, (output / "screen_tint.png").string());
+    ASSERT_GT(pic.width, 0);
+    auto at = [&](int i) { return pic.At(Pixel(*cam, QuarterOf(i))); };
+    EXPECT_GT(at(0).Luma(), 0.95f);
+    EXPECT_TRUE(Dominant(at(1), 1)) << "white shows bright green";
+    EXPECT_GT(at(1).g, 0.95f);
+    EXPECT_GT(at(2).Luma(), 0.95f) << "a clear tint leaves the surface as it is";
+    EXPECT_TRUE(Dominant(at(3), 1)) << "black keeps a dim tint";
+    EXPECT_LT(at(3).g, 0.5f);
+}
+
+TEST_F(GlRender, EveryCombinationOfLitFeaturesBuildsWhenFirstDrawn) {
+    PoseDefaultScreen();
+    World world;
+    Camera* cam = AddBlackCamera(world);
+    auto mask = Texture::Solid(1, 1, 0x000000FF);
+    // Each feature set so that it leaves a glowing white quad white.
+    auto at = [](int features) {
+        return Vec3(-1.125f + 0.75f * float(features % 4), 1.125f - 0.75f * float(features / 4), 0);
+    };
+    for (int features = 1; features < MaterialDrawParams::kFeatureCombinations; ++features) {
+        Node* node = world.CreateNode("Quad" + std::to_string(features));
+        node->SetPosition(at(features));
+        node->SetLocalScale(Vec3(0.5f));
+        node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+        auto m =
+            std::make_shared<Material>("Quad", features & MaterialDrawParams::Dissolve ? "Dissolve" : "Lit");
+        m->SetFloat("_Cull", 0);
+        m->SetColor("_EmissionColor", Color::White());
+        m->SetFloat("_Ratio", 1.5f);
+        if (features & MaterialDrawParams::SpotLights)
+            m->SetVectorArray("_SpotLightPositions", {Vec4(0, 0, -3, 1)});
+        if (features & MaterialDrawParams::HitPaint) m->SetTexture("_HitTexture", mask);
+        if (features & MaterialDrawParams::ScreenTint) m->SetColor("_ScreenColor", Color::Clear());
+        node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+        ASSERT_EQ(m->DrawParams().features, features);
+    }
+    const Picture pic = Run(world, 2, (output / "lit_features.png").string());
+    ASSERT_GT(pic.width, 0);
+    for (int features = 1; features < MaterialDrawParams::kFeatureCombinations; ++features)
+        EXPECT_GT(pic.At(Pixel(*cam, at(features))).Luma(), 0.9f) << "features " << features;
+}
+
 TEST_F(GlRender, MouseBecomesPointerEventsInPosedScreenPixels) {
     // A phone screen shown in a window of its aspect: the window's middle is the phone's middle.
     Display::Pose(1080, 2340, 400);
