@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import ASSETS, box, enemy, stage, write  # noqa: E402
+from make_levels import ASSETS, box, enemy, stage, write, write_levels  # noqa: E402
 from make_force_motion_levels import with_components, with_override  # noqa: E402
 from make_gimmick_levels import ALL_LAYERS, call  # noqa: E402
 
@@ -376,8 +376,7 @@ def main():
                           "floats": {"_Smoothness": 0.9, "_Surface": 1}}) + "\n")
     for name, prefab in prefabs().items():
         write(os.path.join(ASSETS, WEAPONS + name + ".json"), json.dumps(prefab, indent=1, ensure_ascii=False) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_levels(levels())
 
 
 if __name__ == "__main__":
