@@ -60,6 +60,32 @@ const Node* FirstInSight(Vec3 eye, Vec3 at) {
         return nullptr;
     return hit.node.Get();
 }
+
+/// The nearest of the points offered that shows on screen with nothing of another owner in
+/// front of it: seen when the first thing along the line of sight belongs to its owner.
+class NearestInSight {
+public:
+    template <typename Owner>
+    void Offer(const Camera& camera, Vec3 eye, Vec3 at, const Owner* owner) {
+        const Vec3 s = camera.WorldToScreenPoint(at);
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera.PixelWidth() || s.y > camera.PixelHeight()) return;
+        const float d = Math::Length(at - eye);
+        if (d >= best_) return;
+        const Node* first = FirstInSight(eye, at);
+        if (first && first->GetComponentInParent<Owner>() != owner) return;
+        best_ = d;
+        screen_ = {s.x, s.y};
+    }
+    bool Found(Vec2& screen) const {
+        if (best_ == std::numeric_limits<float>::max()) return false;
+        screen = screen_;
+        return true;
+    }
+
+private:
+    float best_ = std::numeric_limits<float>::max();
+    Vec2 screen_{};
+};
 }  // namespace
 
 AutoplayBot::AutoplayBot(World& world) : world_(world) {
@@ -92,52 +118,27 @@ bool AutoplayBot::FindTarget(Vec2& screen) const {
     const Camera* camera = Camera::Main();
     if (!level || !level->enemyParent || !camera) return false;
     const Vec3 eye = camera->node()->Position();
-    float best = std::numeric_limits<float>::max();
-    bool found = false;
+    NearestInSight nearest;
     for (const Ref<Enemy>& ref : level->enemyParent->enemies) {
         const Enemy* enemy = ref.Get();
         if (!enemy || enemy->killed || enemy->isGrabbed || !enemy->node()->ActiveInHierarchy()) continue;
         const Node* body = enemy->_chest ? enemy->_chest.Get() : enemy->node();
-        const Vec3 at = body->Position();
-        const Vec3 s = camera->WorldToScreenPoint(at);
-        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight())
-            continue;
-        // Seen when the first thing along the line of sight belongs to this enemy.
-        const Node* first = FirstInSight(eye, at);
-        if (first && first->GetComponentInParent<Enemy>() != enemy) continue;
-        const float d = Math::Length(at - eye);
-        if (d < best) {
-            best = d;
-            screen = {s.x, s.y};
-            found = true;
-        }
+        nearest.Offer(*camera, eye, body->Position(), enemy);
     }
-    return found;
+    return nearest.Found(screen);
 }
 
 bool AutoplayBot::FindWeapon(Vec2& screen) const {
     const Camera* camera = Camera::Main();
     if (!camera) return false;
     const Vec3 eye = camera->node()->Position();
-    float best = std::numeric_limits<float>::max();
-    bool found = false;
+    NearestInSight nearest;
     for (ThrowableObject* object : world_.FindObjectsOfType<ThrowableObject>()) {
         if (object->GetThrowableState() != ThrowableState::Idle || WeaponOf(object) == Weapon::None) continue;
-        const Vec3 at = object->node()->Position();
-        const Vec3 s = camera->WorldToScreenPoint(at);
-        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight())
-            continue;
         // A weapon out of reach would be aimed at forever.
-        const Node* first = FirstInSight(eye, at);
-        if (first && first->GetComponentInParent<ThrowableObject>() != object) continue;
-        const float d = Math::Length(at - eye);
-        if (d < best) {
-            best = d;
-            screen = {s.x, s.y};
-            found = true;
-        }
+        nearest.Offer(*camera, eye, object->node()->Position(), object);
     }
-    return found;
+    return nearest.Found(screen);
 }
 
 bool AutoplayBot::TapEmergencyButton() {
