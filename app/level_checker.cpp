@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,10 +19,16 @@
 
 #include "app/bot/autoplay_bot.h"
 #include "app/game_session.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/template.h"
 #include "engine/core/time.h"
+#include "game/flow/level_table.h"
 #include "game/flow/main.h"
+#include "game/progress/master_data.h"
 #include "game/progress/user_data.h"
 
 namespace {
@@ -35,7 +43,9 @@ struct LevelResult {
 };
 
 /// A worker reports on a pipe, one line each: "count N" (the first worker, once the table is read)
-/// and finally "result" with its fields and the simulated seconds it ran, tab-separated.
+/// and finally "result" with its fields and the seconds it played, tab-separated. Those are frame
+/// time, the clock a player watches (and the headless benchmark counts): hit stops slow game time
+/// but not the frames that have to be run.
 void WriteLine(int fd, const std::string& line) {
     std::string text = line + "\n";
     for (size_t done = 0; done < text.size();) {
@@ -57,7 +67,9 @@ std::string OneField(std::string_view text) {
 int PlayLevel(const AppOptions& app, const LevelCheckOptions& options, int index, bool reportCount, int out) {
     AppOptions o = app;
     o.headless = true;
-    GameSession session;
+    // Left standing: the process ends right after its report, and tearing the world down first
+    // would cost the worker as much as loading it did.
+    GameSession& session = *new GameSession;
     if (!session.Configure(o)) return 1;
     // The game starts at the saved level; a fresh save pointing at this line of the table.
     UserData start = UserData::Load();
@@ -120,7 +132,7 @@ int PlayLevel(const AppOptions& app, const LevelCheckOptions& options, int index
     Log::Unsubscribe(logId);
     WriteLine(out, fmt::format("result\t{:d}\t{:d}\t{:.3f}\t{}\t{}\t{}\t{:.3f}", result->loaded, result->won,
                                result->seconds, result->kills, OneField(result->path),
-                               OneField(result->problem), Time::SinceStart()));
+                               OneField(result->problem), Time::UnscaledSinceStart()));
     return 0;
 }
 
@@ -130,6 +142,7 @@ struct Worker {
     int fd = -1;
     /// What has been read from the pipe and not yet taken as a line.
     std::string buffer;
+    std::filesystem::path dataDir;
 };
 
 /// Starts a worker process; its world and data folder are its own.
@@ -158,7 +171,7 @@ std::optional<Worker> Spawn(const AppOptions& app, const LevelCheckOptions& opti
         _exit(status);
     }
     close(fds[1]);
-    return Worker{index, pid, fds[0], {}};
+    return Worker{index, pid, fds[0], {}, o.dataDir};
 }
 
 /// The next line from the worker's pipe; none at its end.
@@ -208,17 +221,80 @@ LevelResult Collect(Worker& w, int status, double& simulated) {
     return r;
 }
 
+/// The levels of the table, when --table names it (otherwise the game draws one).
+std::vector<std::string> KnownLevelPaths(const AppOptions& app) {
+    if (app.table.empty()) return {};
+    std::shared_ptr<TextAsset> table = Resources::Load<TextAsset>("LevelTables/" + app.table);
+    return table ? LevelTablePaths(table->text) : std::vector<std::string>{};
+}
+
+/// Workers are copies of this process, so what it has parsed each of them finds parsed: the
+/// scene, the first level (which brings the stage and the prefabs levels share), the hand a new
+/// player holds and the sounds the game loads at start. Only a clean read is kept, so a worker
+/// still sees every problem itself.
+void WarmUp(const AppOptions& app, const std::vector<std::string>& levels) {
+    Log::SetEcho(false);
+    bool clean = true;
+    const int logId = Log::Subscribe([&](std::string_view, std::string_view, LogLevel level) {
+        if (level != LogLevel::Info) clean = false;
+    });
+    Resources::Load<Template>(app.scene);
+    if (!levels.empty()) Resources::Load<Template>(levels.front());
+    if (const MasterData hands; !hands.hands.empty())
+        Resources::Load<Template>("Hands/" + hands.hands.front().name);
+    for (const std::string& sound : Resources::PathsIn<AudioClip>("Sounds"))
+        Resources::Load<AudioClip>(sound);
+    Log::Unsubscribe(logId);
+    Log::SetEcho(true);
+    if (!clean) Resources::Clear();
+}
+
+/// Longest levels first, so that none starts last and keeps one core busy after the rest are
+/// done. A level's length is guessed from its enemies, which the bot must all defeat.
+std::vector<int> PlayOrder(const std::vector<std::string>& levels, size_t count) {
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i) order[i] = static_cast<int>(i);
+    if (levels.size() != count) return order;
+    std::vector<int> enemies(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string file = Resources::FileFor<Template>(levels[i]);
+        if (file.empty()) continue;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (size_t at = text.find("\"Prefabs/Enemy\""); at != std::string::npos;
+             at = text.find("\"Prefabs/Enemy\"", at + 1))
+            ++enemies[i];
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return enemies[static_cast<size_t>(a)] > enemies[static_cast<size_t>(b)];
+    });
+    return order;
+}
+
 int CoreCount() {
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
     return 1;
 }
 
+/// Where the run's folder goes: $TMPDIR when set, else memory when the system has a folder for it,
+/// as the workers' saves are thrown away and syncing them to a disk would only cost time.
+std::filesystem::path RunFolderParent() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::error_code error;
+    if ((!tmpdir || !*tmpdir) && std::filesystem::is_directory("/dev/shm", error) &&
+        access("/dev/shm", W_OK | X_OK) == 0)
+        return "/dev/shm";
+    return std::filesystem::temp_directory_path(error);
+}
+
 /// A folder of its own for the run, removed with everything the workers wrote.
 struct RunFolder {
     std::filesystem::path path;
     RunFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fling-check-XXXXXX").string();
+        const std::filesystem::path parent = RunFolderParent();
+        if (parent.empty()) return;
+        std::string pattern = (parent / "fling-check-XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
     }
     ~RunFolder() {
@@ -242,29 +318,50 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
     const auto wallStart = std::chrono::steady_clock::now();
     const int jobs = options.jobs > 0 ? options.jobs : CoreCount();
 
-    // The first worker reads the table; the rest start once its length is known.
-    std::optional<Worker> first = Spawn(o, options, 0, true, folder.path);
-    if (!first) {
-        std::fprintf(stderr, "fling check-levels: cannot start a worker process\n");
-        return 1;
-    }
-    std::optional<std::string> countLine = ReadLine(*first);
-    size_t expected = 0;
-    if (!countLine || std::sscanf(countLine->c_str(), "count %zu", &expected) != 1 || expected == 0) {
-        int status = 0;
-        waitpid(first->pid, &status, 0);
-        close(first->fd);
+    // This process reads assets as the game does, in a data folder of its own.
+    GameSession setup;
+    AppOptions setupOptions = o;
+    setupOptions.dataDir = (folder.path / "warm-up").string();
+    std::error_code error;
+    std::filesystem::create_directories(setupOptions.dataDir, error);
+    if (!setup.Configure(setupOptions)) {
         std::fprintf(stderr, "fling check-levels: the game did not start\n");
         return 1;
     }
+    const std::vector<std::string> levels = KnownLevelPaths(o);
+    size_t expected = levels.size();
+    std::vector<int> order = PlayOrder(levels, expected);
+    std::vector<Worker> running;
+    size_t next = 0;
+    if (expected == 0) {
+        // The game draws its table: the first worker reads it and tells its length, while this
+        // process warms up for the rest.
+        std::optional<Worker> first = Spawn(o, options, 0, true, folder.path);
+        if (!first) {
+            std::fprintf(stderr, "fling check-levels: cannot start a worker process\n");
+            return 1;
+        }
+        WarmUp(o, levels);
+        std::optional<std::string> countLine = ReadLine(*first);
+        if (!countLine || std::sscanf(countLine->c_str(), "count %zu", &expected) != 1 || expected == 0) {
+            int status = 0;
+            waitpid(first->pid, &status, 0);
+            close(first->fd);
+            std::fprintf(stderr, "fling check-levels: the game did not start\n");
+            return 1;
+        }
+        order = PlayOrder({}, expected);
+        running.push_back(std::move(*first));
+        next = 1;
+    } else {
+        WarmUp(o, levels);
+    }
 
     std::vector<std::optional<LevelResult>> results(expected);
-    std::vector<Worker> running{std::move(*first)};
     double simulated = 0;
-    size_t next = 1;
     while (next < expected || !running.empty()) {
         while (next < expected && static_cast<int>(running.size()) < jobs) {
-            std::optional<Worker> w = Spawn(o, options, static_cast<int>(next), false, folder.path);
+            std::optional<Worker> w = Spawn(o, options, order[next], false, folder.path);
             if (!w) break;
             running.push_back(std::move(*w));
             ++next;
@@ -278,6 +375,9 @@ int CheckLevels(const AppOptions& app, const LevelCheckOptions& options) {
         if (w == running.end()) continue;
         results[static_cast<size_t>(w->index)] = Collect(*w, status, simulated);
         close(w->fd);
+        // Gone as soon as it is read: the run's folder may be in memory.
+        std::error_code removeError;
+        std::filesystem::remove_all(w->dataDir, removeError);
         running.erase(w);
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

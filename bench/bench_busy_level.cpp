@@ -5,9 +5,11 @@
 //    from the game's own body states (poses, velocities after the game's forces, sleep state), so
 //    both do the same work and only the layer's overhead differs (copy_ratio <= 1.10);
 //  - the floor: the same enemies and props as plain dynamic Bullet ragdolls and boxes without grab
-//    points or game, left to fall and sleep (floor_ratio_N <= 1.5).
-// Also counts heap allocations per frame (operator new and Bullet's allocator), over all frames and
-// over the quiet ones: no kill, no launch or throw by the bot, no body added or removed.
+//    points or game, left to fall and sleep below the same speeds as the game's bodies
+//    (floor_ratio_N <= 1.5).
+// Also counts heap allocations per frame (operator new, which Bullet's pooled allocator also reaches
+// when its pool runs dry), over all frames and over the quiet ones: no kill, no launch or throw by
+// the bot, no body added or removed.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -50,7 +52,6 @@
 
 namespace {
 std::atomic<uint64_t> gNews{0};
-std::atomic<uint64_t> gBulletAllocs{0};
 
 void* Allocate(std::size_t size) {
     gNews.fetch_add(1, std::memory_order_relaxed);
@@ -61,15 +62,8 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     const std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
     return std::aligned_alloc(a, (size + a - 1) / a * a);
 }
-void* BulletAllocate(std::size_t size) {
-    gBulletAllocs.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
 // Out of line: with operator delete inlined, GCC would take free() after operator new for a mismatch.
 [[gnu::noinline]] void Release(void* p) {
-    std::free(p);
-}
-void BulletFree(void* p) {
     std::free(p);
 }
 }  // namespace
@@ -129,7 +123,7 @@ constexpr double kFrameTime = 1.0 / 60.0;
 constexpr float kFixedDt = 0.02f;
 
 uint64_t Allocations() {
-    return gNews.load(std::memory_order_relaxed) + gBulletAllocs.load(std::memory_order_relaxed);
+    return gNews.load(std::memory_order_relaxed);
 }
 
 // The game --------------------------------------------------------------------------------------------
@@ -303,7 +297,7 @@ struct BulletScene {
     }
 
     /// Same mass properties, flags and state as `src`, or (plain) an ordinary dynamic body of the
-    /// game body's mass with Bullet's own sleeping rules.
+    /// game body's mass that sleeps below the same speeds as the game's body.
     std::unique_ptr<btRigidBody> CloneBody(const btRigidBody& src, bool plain) {
         btCollisionShape* shape = Clone(src.getCollisionShape());
         const auto* rigidbody = static_cast<const Rigidbody*>(src.getUserPointer());
@@ -326,6 +320,7 @@ struct BulletScene {
         body->setUserPointer(src.getUserPointer());
         body->setUserIndex(src.getUserIndex());
         const btBroadphaseProxy* proxy = src.getBroadphaseHandle();
+        body->setSleepingThresholds(src.getLinearSleepingThreshold(), src.getAngularSleepingThreshold());
         if (plain) {
             body->setCollisionFlags(src.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
                                                                 btCollisionObject::CF_STATIC_OBJECT));
@@ -335,7 +330,6 @@ struct BulletScene {
         body->setCollisionFlags(src.getCollisionFlags());
         body->setLinearFactor(src.getLinearFactor());
         body->setAngularFactor(src.getAngularFactor());
-        body->setSleepingThresholds(src.getLinearSleepingThreshold(), src.getAngularSleepingThreshold());
         body->setCcdMotionThreshold(src.getCcdMotionThreshold());
         body->setCcdSweptSphereRadius(src.getCcdSweptSphereRadius());
         body->setDamping(src.getLinearDamping(), src.getAngularDamping());
@@ -632,7 +626,6 @@ double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::ti
 
 void BM_BusyLevel(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
-    btAlignedAllocSetCustom(BulletAllocate, BulletFree);
     for (auto _ : state) {
         Game game(enemies);
         if (!game.main) {

@@ -45,6 +45,7 @@ step tools/make_effect_levels.py python3 tools/make_effect_levels.py
 step tools/make_held_levels.py python3 tools/make_held_levels.py
 step tools/make_moving_hole_levels.py python3 tools/make_moving_hole_levels.py
 step tools/make_light_effect_levels.py python3 tools/make_light_effect_levels.py
+step tools/make_weapon_levels.py python3 tools/make_weapon_levels.py
 # The tables list only levels whose file exists, so they are written once every level is.
 step tools/make_levels.py python3 tools/make_levels.py --tables
 step tools/make_demo_level.py python3 tools/make_demo_level.py

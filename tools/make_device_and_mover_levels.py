@@ -20,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_force_motion_levels import visual, with_components, with_override  # noqa: E402
 from make_gimmick_levels import call  # noqa: E402
-from make_levels import ASSETS, box, enemy, material, platform, prop, stage, write  # noqa: E402
+from make_levels import ASSETS, box, enemy, material, platform, prop, stage, write, write_lit_materials, write_levels  # noqa: E402
 
 MATERIALS = {
     "Blade": "#C8CED6",
@@ -590,10 +590,7 @@ def levels():
 
 
 def main():
-    for name, colour in MATERIALS.items():
-        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
-              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
-                          "floats": {"_Smoothness": 0.2}}) + "\n")
+    write_lit_materials(MATERIALS, 0.2)
     write(os.path.join(ASSETS, "Levels", "Materials", "Vanish.mat.json"),
           json.dumps({"name": "Vanish", "shader": "Dissolve",
                       "colors": {"_BaseColor": "#F2C9A0", "_EdgeColor": [0.3, 0.9, 1.0, 1]},
@@ -603,8 +600,7 @@ def main():
                       "floats": {"_Cull": 0}}) + "\n")
     for path, ring in RING_TEMPLATES.items():
         write(os.path.join(ASSETS, path + ".json"), json.dumps(ring, indent=1) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_levels(levels())
 
 
 if __name__ == "__main__":

@@ -24,7 +24,7 @@ from hand_meshes import grid  # noqa: E402
 from make_force_motion_levels import visual, with_components  # noqa: E402
 from make_gimmick_levels import call  # noqa: E402
 from make_levels import (ASSETS, CAMERA_POSITION, CAMERA_ROTATION, bench, box, enemy, material,  # noqa: E402
-                         platform, seated, stage, write)
+                         platform, seated, stage, write, write_lit_materials, write_levels)
 
 MATERIALS = {
     "EffectPond": "#4F9FD8",
@@ -301,15 +301,11 @@ def levels():
 
 
 def main():
-    for name, colour in MATERIALS.items():
-        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
-              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
-                          "floats": {"_Smoothness": 0.2}}) + "\n")
+    write_lit_materials(MATERIALS, 0.2)
     write(os.path.join(ASSETS, BLOB + ".mesh.json"), json.dumps(blob_mesh(), separators=(",", ":")) + "\n")
     for path, template in ((HEARTS, hearts_template()), (HEAVEN_LIGHT, heaven_light_template())):
         write(os.path.join(ASSETS, path + ".json"), json.dumps(template, indent=1) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_levels(levels())
 
 
 if __name__ == "__main__":

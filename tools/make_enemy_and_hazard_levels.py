@@ -12,12 +12,11 @@ chain, Level54 bumpers, a hover field, a bat and a puffing pipe, Level55 cars, a
 attracting well, Level56 a respawning core, a black hole, a hen and a bird.
 Run from anywhere: python3 tools/make_enemy_and_hazard_levels.py
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import ASSETS, box, enemy, material, platform, prop, stage, write  # noqa: E402
+from make_levels import ASSETS, box, enemy, material, platform, prop, stage, write_lit_materials, write_levels  # noqa: E402
 from make_force_motion_levels import visual, with_components  # noqa: E402
 
 MATERIALS = {
@@ -454,12 +453,8 @@ def levels():
 
 
 def main():
-    for name, colour in MATERIALS.items():
-        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
-              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
-                          "floats": {"_Smoothness": 0.2}}) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_lit_materials(MATERIALS, 0.2)
+    write_levels(levels())
 
 
 if __name__ == "__main__":

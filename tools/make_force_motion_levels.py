@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import ASSETS, box, enemy, material, platform, prop, stage, write  # noqa: E402
+from make_levels import ASSETS, box, enemy, material, platform, prop, stage, write, write_lit_materials, write_levels  # noqa: E402
 
 MATERIALS = {
     "FanHousing": "#5B6C7F",
@@ -265,14 +265,10 @@ def levels():
 
 
 def main():
-    for name, colour in MATERIALS.items():
-        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
-              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
-                          "floats": {"_Smoothness": 0.2}}) + "\n")
+    write_lit_materials(MATERIALS, 0.2)
     write(os.path.join(ASSETS, "Animations", "Controllers", "ConeWalker.controller.json"),
           json.dumps(CONE_WALKER_CONTROLLER, indent=1) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_levels(levels())
 
 
 if __name__ == "__main__":

@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import ASSETS, CAMERA_POSITION, box, enemy, platform, prop, stage, write  # noqa: E402
+from make_levels import ASSETS, CAMERA_POSITION, box, enemy, platform, prop, stage, write, write_lit_materials  # noqa: E402
 from make_force_motion_levels import visual, with_components  # noqa: E402
 
 MATERIALS = {
@@ -116,10 +116,7 @@ def spark_prefab():
 
 
 def main():
-    for name, colour in MATERIALS.items():
-        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
-              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
-                          "floats": {"_Smoothness": 0.3}}) + "\n")
+    write_lit_materials(MATERIALS, 0.3)
     write(os.path.join(ASSETS, SPARK + ".json"), json.dumps(spark_prefab(), indent=1) + "\n")
     for level in (mirror_level(), ability_level(), octopus_level(), goo_level()):
         write(os.path.join(ASSETS, "Levels", level["name"] + ".json"),

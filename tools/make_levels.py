@@ -364,6 +364,20 @@ def write(path, text):
         f.write(text)
 
 
+def write_lit_materials(materials, smoothness, folder=os.path.join("Levels", "Materials")):
+    """One lit material per name: colour."""
+    for name, colour in materials.items():
+        write(os.path.join(ASSETS, folder, name + ".mat.json"),
+              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
+                          "floats": {"_Smoothness": smoothness}}) + "\n")
+
+
+def write_levels(levels):
+    """Each level (name: level) as Levels/<name>.json."""
+    for name, level in levels.items():
+        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+
+
 def write_tables():
     standard = standard_table()
     write(os.path.join(ASSETS, "LevelTables", "Standard.txt"), "\n".join(standard) + "\n")
@@ -390,8 +404,7 @@ def main():
         write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
               json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
                           "floats": {"_Smoothness": 0.15}}) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_levels(levels())
     write_tables()
 
 

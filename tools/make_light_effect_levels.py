@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import ASSETS, box, enemy, material, platform, prop, stage, write  # noqa: E402
+from make_levels import ASSETS, box, enemy, material, platform, prop, stage, write, write_lit_materials, write_levels  # noqa: E402
 from make_force_motion_levels import visual, with_components, with_override  # noqa: E402
 from make_gimmick_levels import call  # noqa: E402
 
@@ -144,10 +144,7 @@ def levels():
 
 
 def main():
-    for name, colour in MATERIALS.items():
-        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
-              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
-                          "floats": {"_Smoothness": 0.15}}) + "\n")
+    write_lit_materials(MATERIALS, 0.15)
     for name, (colour, glow) in GLOWING.items():
         write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
               json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour, "_EmissionColor": glow},
@@ -155,8 +152,7 @@ def main():
     write(os.path.join(ASSETS, "Levels", "Materials", "Sky_LightNight.mat.json"),
           json.dumps({"name": "Sky_LightNight", "shader": "Sky",
                       "colors": {"_SkyColor": "#0B1026", "_HorizonColor": "#28304F", "_GroundColor": "#1A1C24"}}) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_levels(levels())
 
 
 if __name__ == "__main__":

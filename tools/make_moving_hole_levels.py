@@ -9,12 +9,11 @@ Level97 a hole drifting across a lawn under a line of guests until it stops at i
 Level98 an island whose hole rocks back and forth along a diagonal of guests, some standing on crates.
 Run from anywhere: python3 tools/make_moving_hole_levels.py
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import ASSETS, enemy, floor_material, material, prop, stage, theme_of, write  # noqa: E402
+from make_levels import ASSETS, enemy, floor_material, material, prop, stage, theme_of, write_lit_materials, write_levels  # noqa: E402
 from make_force_motion_levels import visual  # noqa: E402
 from make_gimmick_levels import call  # noqa: E402
 
@@ -85,12 +84,8 @@ def levels():
 
 
 def main():
-    for name, colour in MATERIALS.items():
-        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
-              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
-                          "floats": {"_Smoothness": 0.1}}) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_lit_materials(MATERIALS, 0.1)
+    write_levels(levels())
 
 
 if __name__ == "__main__":

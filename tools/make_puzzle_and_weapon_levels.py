@@ -14,12 +14,11 @@ Level68 a jigsaw whose last piece slides home, a bridge built from falling brick
 that hops away when the aim is released on it.
 Run from anywhere: python3 tools/make_puzzle_and_weapon_levels.py
 """
-import json
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_levels import ASSETS, box, enemy, prop, stage, write  # noqa: E402
+from make_levels import ASSETS, box, enemy, prop, stage, write_lit_materials, write_levels  # noqa: E402
 from make_force_motion_levels import visual, with_components  # noqa: E402
 from make_gimmick_levels import ALL_LAYERS, call, gimmick  # noqa: E402
 
@@ -483,12 +482,8 @@ def levels():
 
 
 def main():
-    for name, colour in MATERIALS.items():
-        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
-              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
-                          "floats": {"_Smoothness": 0.1}}) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_lit_materials(MATERIALS, 0.1)
+    write_levels(levels())
 
 
 if __name__ == "__main__":

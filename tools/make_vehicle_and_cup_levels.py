@@ -18,7 +18,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_force_motion_levels import visual, with_components  # noqa: E402
 from make_gimmick_levels import call  # noqa: E402
 from make_levels import (ASSETS, bench, box, enemy, material, platform, seated, stage,  # noqa: E402
-                         stage_template, write)
+                         stage_template, write, write_lit_materials, write_levels)
 
 MATERIALS = {
     "TruckBody": "#D8412F",
@@ -354,18 +354,14 @@ def levels():
 
 
 def main():
-    for name, colour in MATERIALS.items():
-        write(os.path.join(ASSETS, "Levels", "Materials", name + ".mat.json"),
-              json.dumps({"name": name, "shader": "Lit", "colors": {"_BaseColor": colour},
-                          "floats": {"_Smoothness": 0.25}}) + "\n")
+    write_lit_materials(MATERIALS, 0.25)
     write(os.path.join(ASSETS, VEHICLES + "RubberCup.json"), json.dumps(cup_template(), indent=1) + "\n")
     write(os.path.join(ASSETS, VEHICLES + "CupStage.json"),
           json.dumps(cup_stage_template(), indent=1, ensure_ascii=False) + "\n")
     write(os.path.join(ASSETS, VEHICLES + "Crystal.json"), json.dumps(crystal_template(), indent=1) + "\n")
     write(os.path.join(ASSETS, "Animations", "Controllers", "Fighter.controller.json"),
           json.dumps(FIGHTER_CONTROLLER, indent=1) + "\n")
-    for name, level in levels().items():
-        write(os.path.join(ASSETS, "Levels", name + ".json"), json.dumps(level, indent=1, ensure_ascii=False) + "\n")
+    write_levels(levels())
 
 
 if __name__ == "__main__":

@@ -18,8 +18,11 @@
 #include "game/enemies/enemy_parent.h"
 #include "game/flow/level.h"
 #include "game/flow/main.h"
+#include "game/levelscripts/weapon_blades.h"
+#include "game/levelscripts/weapon_gatling.h"
 #include "game/player/hand.h"
 #include "game/player/player.h"
+#include "game/player/throwable_object.h"
 #include "services/hypercasual/ad_service.h"
 #include "services/hypercasual/system_service.h"
 
@@ -30,6 +33,63 @@ constexpr int kThrowFrames = 3;
 // Scaled seconds a gesture takes: launch 0.1 + pause 0.1 + return 0.12; a throw's swing 0.37.
 constexpr double kLaunchSeconds = 0.35;
 constexpr double kThrowSeconds = 0.5;
+// Frames a firing gun is held with no enemy in sight before it is thrown away.
+constexpr int kTargetlessFrames = 20;
+
+enum class Weapon { None, Gun, Blade };
+
+/// What the throwable `component` is as a weapon.
+Weapon WeaponOf(const Component* component) {
+    if (!component) return Weapon::None;
+    const Node* node = component->node();
+    if (node->GetComponentInParent<Gatling>()) return Weapon::Gun;
+    if (node->GetComponent<ThrowingKnife>() || node->GetComponent<ShurikenController>()) return Weapon::Blade;
+    return Weapon::None;
+}
+
+Weapon HeldWeapon(const Hand& hand) {
+    return WeaponOf(dynamic_cast<const Component*>(hand.GrabbedThrowable()));
+}
+
+/// The first thing on the line from `eye` to `at` (a little past it), or null.
+const Node* FirstInSight(Vec3 eye, Vec3 at) {
+    // Dead bodies (frozen in the air by a blue reaction, say) and debris do not hide a target:
+    // the hand takes them along or pushes them aside.
+    const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) |
+                            (1u << Layers::DeadRagDoll) | (1u << Layers::Fragment));
+    const Vec3 toward = at - eye;
+    RaycastHit hit;
+    if (!Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,
+                          QueryTriggerInteraction::Ignore))
+        return nullptr;
+    return hit.node.Get();
+}
+
+/// The nearest of the points offered that shows on screen with nothing of another owner in
+/// front of it: seen when the first thing along the line of sight belongs to its owner.
+class NearestInSight {
+public:
+    template <typename Owner>
+    void Offer(const Camera& camera, Vec3 eye, Vec3 at, const Owner* owner) {
+        const Vec3 s = camera.WorldToScreenPoint(at);
+        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera.PixelWidth() || s.y > camera.PixelHeight()) return;
+        const float d = Math::Length(at - eye);
+        if (d >= best_) return;
+        const Node* first = FirstInSight(eye, at);
+        if (first && first->GetComponentInParent<Owner>() != owner) return;
+        best_ = d;
+        screen_ = {s.x, s.y};
+    }
+    bool Found(Vec2& screen) const {
+        if (best_ == std::numeric_limits<float>::max()) return false;
+        screen = screen_;
+        return true;
+    }
+
+private:
+    float best_ = std::numeric_limits<float>::max();
+    Vec2 screen_{};
+};
 
 #ifdef __EMSCRIPTEN__
 // In the page the bot's presses are mouse events on the canvas, so they take the player's whole way
@@ -87,35 +147,27 @@ bool AutoplayBot::FindTarget(Vec2& screen) const {
     const Camera* camera = Camera::Main();
     if (!level || !level->enemyParent || !camera) return false;
     const Vec3 eye = camera->node()->Position();
-    float best = std::numeric_limits<float>::max();
-    bool found = false;
+    NearestInSight nearest;
     for (const Ref<Enemy>& ref : level->enemyParent->enemies) {
         const Enemy* enemy = ref.Get();
         if (!enemy || enemy->killed || enemy->isGrabbed || !enemy->node()->ActiveInHierarchy()) continue;
         const Node* body = enemy->_chest ? enemy->_chest.Get() : enemy->node();
-        const Vec3 at = body->Position();
-        const Vec3 s = camera->WorldToScreenPoint(at);
-        if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > camera->PixelWidth() || s.y > camera->PixelHeight())
-            continue;
-        // Seen when the first thing along the line of sight belongs to this enemy.
-        RaycastHit hit;
-        const Vec3 toward = at - eye;
-        // Dead bodies (frozen in the air by a blue reaction, say) and debris do not hide a target:
-        // the hand takes them along or pushes them aside.
-        const unsigned mask = ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed) |
-                                (1u << Layers::DeadRagDoll) | (1u << Layers::Fragment));
-        if (Physics::Raycast(eye, Math::Normalized(toward), hit, Math::Length(toward) + 0.5f, mask,
-                             QueryTriggerInteraction::Ignore) &&
-            hit.node && hit.node->GetComponentInParent<Enemy>() != enemy)
-            continue;
-        const float d = Math::Length(toward);
-        if (d < best) {
-            best = d;
-            screen = {s.x, s.y};
-            found = true;
-        }
+        nearest.Offer(*camera, eye, body->Position(), enemy);
     }
-    return found;
+    return nearest.Found(screen);
+}
+
+bool AutoplayBot::FindWeapon(Vec2& screen) const {
+    const Camera* camera = Camera::Main();
+    if (!camera) return false;
+    const Vec3 eye = camera->node()->Position();
+    NearestInSight nearest;
+    for (ThrowableObject* object : world_.FindObjectsOfType<ThrowableObject>()) {
+        if (object->GetThrowableState() != ThrowableState::Idle || WeaponOf(object) == Weapon::None) continue;
+        // A weapon out of reach would be aimed at forever.
+        nearest.Offer(*camera, eye, object->node()->Position(), object);
+    }
+    return nearest.Found(screen);
 }
 
 bool AutoplayBot::TapEmergencyButton() {
@@ -148,6 +200,7 @@ void AutoplayBot::Step() {
     if (!hand || !camera || level->Completed() || level->Dead()) {
         if (phase_ == Phase::Holding) Push(static_cast<int>(PointerPhase::Up), point_);
         phase_ = Phase::Idle;
+        firing_ = false;
         return;
     }
     switch (phase_) {
@@ -161,12 +214,18 @@ void AutoplayBot::Step() {
                 // Punching stays set after a throw, but while carrying it means the catch is still
                 // on its way back.
                 if (hand->Punching()) return;
-                // Throw far into the level: the catch dies at release wherever it flies.
-                point_ = {camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.6f};
+                const Weapon weapon = HeldWeapon(*hand);
+                // Throw far into the level: the catch dies at release wherever it flies. A weapon
+                // is aimed at an enemy.
+                if (weapon == Weapon::None || !FindTarget(point_))
+                    point_ = {camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.6f};
+                firing_ = weapon == Weapon::Gun;
+                targetlessFrames_ = 0;
                 holdFrames_ = kThrowFrames;
                 waitSeconds_ = kThrowSeconds;
             } else if (state == HandState::EmptyHanded) {
-                if (!FindTarget(point_))
+                weaponAim_ = FindWeapon(point_);
+                if (!weaponAim_ && !FindTarget(point_))
                     point_ = {camera->PixelWidth() * 0.5f, camera->PixelHeight() * 0.45f};
                 holdFrames_ = kAimFrames;
                 waitSeconds_ = kLaunchSeconds;
@@ -179,8 +238,17 @@ void AutoplayBot::Step() {
             return;
         }
         case Phase::Holding:
-            if (hand->GetHandState() == HandState::EmptyHanded || hand->GetHandState() == HandState::Grab)
-                FindTarget(point_);  // follow a moving target while aiming
+            if (firing_) {
+                // The gun fires while held and turns to the pointer: keep it on the enemies.
+                targetlessFrames_ = FindTarget(point_) ? 0 : targetlessFrames_ + 1;
+                Push(static_cast<int>(PointerPhase::Move), point_);
+                if (HeldWeapon(*hand) == Weapon::Gun && targetlessFrames_ < kTargetlessFrames) return;
+                firing_ = false;
+                holdFrames_ = 1;
+            }
+            if (hand->GetHandState() == HandState::EmptyHanded || hand->GetHandState() == HandState::Grab) {
+                if (!weaponAim_) FindTarget(point_);  // follow a moving target while aiming
+            }
             Push(static_cast<int>(PointerPhase::Move), point_);
             if (--holdFrames_ > 0) return;
             Push(static_cast<int>(PointerPhase::Up), point_);

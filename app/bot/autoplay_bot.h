@@ -2,8 +2,9 @@
 // The built-in player. It acts only through the pointer, as a person would: it presses on the
 // nearest living enemy it can see, drags a little, releases to launch the fist, waits for the
 // catch to come back, then presses and releases again to throw it. With nothing to catch it
-// aims at the middle of the level. An advert that never closes is left through the service's
-// emergency button, tapped like any button.
+// aims at the middle of the level. A weapon lying ready is picked up first: a gun is held on
+// the nearest enemy while it fires, a blade is thrown at one. An advert that never closes is left through the
+// service's emergency button, tapped like any button.
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
@@ -27,6 +28,8 @@ private:
     bool TapEmergencyButton();
     /// Screen point (bottom-left origin) of the nearest visible living enemy; false when none.
     bool FindTarget(Vec2& screen) const;
+    /// Screen point of the nearest weapon lying ready to be picked up; false when none.
+    bool FindWeapon(Vec2& screen) const;
     void Push(int phase, Vec2 screen) const;
 
     World& world_;
@@ -38,4 +41,9 @@ private:
     int cooldown_ = 0;
     int presses_ = 0;
     bool tapping_ = false;
+    /// Holding the pointer down while a gun in the hand fires.
+    bool firing_ = false;
+    /// The launch being aimed goes for a weapon, not an enemy.
+    bool weaponAim_ = false;
+    int targetlessFrames_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour attached to a Node. The World calls the lifecycle callbacks; a component that does
-// not override Update, FixedUpdate or LateUpdate is never visited for them.
+// not override Update, FixedUpdate or LateUpdate is never visited for them, nor for the physics
+// stay messages (sent every step for every touching pair) when it does not override those.
 #include <cstdint>
 #include <string_view>
 
@@ -18,6 +19,8 @@ enum CallbackBits : uint32_t {
     kCallsUpdate = 1u << 0,
     kCallsFixedUpdate = 1u << 1,
     kCallsLateUpdate = 1u << 2,
+    kCallsCollisionStay = 1u << 3,
+    kCallsTriggerStay = 1u << 4,
 };
 
 class Component : public Object {
@@ -27,6 +30,8 @@ public:
 
     Node* node() const { return node_; }
     World& world() const;
+    /// CallbackBits of the callbacks this component's type overrides.
+    uint32_t Callbacks() const { return callbacks_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -93,5 +98,9 @@ constexpr uint32_t CallbackMaskOf() {
         mask |= kCallsFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>)
         mask |= kCallsLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), decltype(&Component::OnCollisionStay)>)
+        mask |= kCallsCollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&Component::OnTriggerStay)>)
+        mask |= kCallsTriggerStay;
     return mask;
 }

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ struct LogState {
         Log::Subscriber fn;
     };
     std::vector<Entry> subscribers;
+    std::array<std::vector<Entry>, 3> dispatch;
     int lastId = 0;
     bool editor = false;
     bool echo = true;
@@ -45,10 +47,14 @@ void Log::Write(std::string_view message, std::string_view stack, LogLevel level
     }
     // A subscriber that logs must not recurse forever.
     if (s.depth > 2) return;
+    // A copy, as a subscriber may subscribe or leave; one kept per depth, so a line logs without
+    // the heap once its subscribers are known.
+    std::vector<LogState::Entry>& subscribers = s.dispatch[static_cast<size_t>(s.depth)];
     ++s.depth;
-    auto subscribers = s.subscribers;
+    subscribers.assign(s.subscribers.begin(), s.subscribers.end());
     for (auto& sub : subscribers)
         if (sub.fn) sub.fn(message, stack, level);
+    subscribers.clear();
     --s.depth;
 }
 

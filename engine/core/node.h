@@ -5,6 +5,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -109,16 +112,32 @@ public:
     Component* AddComponent(std::unique_ptr<Component> component, uint32_t callbacks);
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
 
+    /// The component as a T, or null. Lookups run over every component many times a frame, and
+    /// dynamic_cast is dear: for a final T comparing the dynamic type is enough, and for another
+    /// component type the answer is kept per dynamic type.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (!std::is_base_of_v<Component, T>) {
+            return dynamic_cast<T*>(c);
+        } else if constexpr (std::is_final_v<T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            static std::unordered_map<const std::type_info*, bool> isT;
+            auto [it, added] = isT.try_emplace(&typeid(*c), false);
+            if (added) it->second = dynamic_cast<T*>(c) != nullptr;
+            return it->second ? static_cast<T*>(c) : nullptr;
+        }
+    }
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+            if (auto* t = As<T>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !c->destroying_) out.push_back(t);
     }
     template <class T>
     std::vector<T*> GetComponents() const {

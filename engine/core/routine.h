@@ -11,8 +11,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/coroutine.h"
-#include "engine/core/routine_pool.h"
 
 struct NextFrame {};
 /// Seconds of scaled time.
@@ -47,10 +47,8 @@ public:
         RoutineYield yielded;
         std::exception_ptr exception;
 
-        static void* operator new(std::size_t size) { return RoutinePool::Allocate(size); }
-        static void operator delete(void* frame, std::size_t size) noexcept {
-            RoutinePool::Free(frame, size);
-        }
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -89,8 +87,8 @@ public:
         }
     };
 
-    static void* operator new(std::size_t size) { return RoutinePool::Allocate(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { RoutinePool::Free(p, size); }
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
     Routine() = default;
     Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, nullptr)) {}

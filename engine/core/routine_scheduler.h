@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -25,7 +26,8 @@ private:
         uint64_t id;
         Ref<Component> owner;
         const Component* ownerKey;
-        std::vector<Routine> stack;  // bottom: the started routine; top: the one being stepped
+        // bottom: the started routine; top: the one being stepped
+        std::vector<Routine, BlockPoolAllocator<Routine>> stack;
         RoutineYield::Kind wait = RoutineYield::Kind::NextFrame;
         double until = 0;
         std::function<bool()> condition;

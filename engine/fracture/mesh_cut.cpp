@@ -29,7 +29,14 @@ struct HalfBuilder {
 
     HalfBuilder(const Mesh& src, const std::vector<float>& d, size_t submeshCount)
         : source(src), distance(d), remap(src.positions.size(), -1) {
+        // Room for every source vertex and triangle plus the cut's own, so the half grows once.
+        const size_t vertices = src.positions.size() + src.positions.size() / 2 + 8;
+        mesh->positions.reserve(vertices);
+        mesh->normals.reserve(vertices);
+        mesh->uvs.reserve(vertices);
         mesh->submeshes.resize(submeshCount);
+        for (size_t s = 0; s < src.submeshes.size(); ++s)
+            mesh->submeshes[s].reserve(src.submeshes[s].size() + src.submeshes[s].size() / 2 + 8);
     }
 
     uint32_t Add(Vec3 p, Vec3 n, Vec2 uv) {

@@ -38,12 +38,22 @@ bool Live(const Collider* c) {
            !c->node()->IsDestroying();
 }
 
-/// Calls every active component of `node`; stops as soon as a call leaves the node or `other` gone.
+/// Whether a component of `node` overrides one of the `callbacks`.
+bool Listens(const Node* node, uint32_t callbacks) {
+    for (const auto& c : node->Components())
+        if (c->Callbacks() & callbacks) return true;
+    return false;
+}
+
+/// Calls every active component of `node` (that overrides one of `callbacks`, unless 0); stops as
+/// soon as a call leaves the node or `other` gone.
 template <class F>
-void ForEachReceiver(const PhysicsWorldImpl& impl, Node* node, const Ref<Collider>& other, F&& call) {
+void ForEachReceiver(const PhysicsWorldImpl& impl, Node* node, const Ref<Collider>& other, uint32_t callbacks,
+                     F&& call) {
     Ref<Node> alive(node);
     for (size_t i = 0; i < node->Components().size(); ++i) {
         Component* c = node->Components()[i].get();
+        if (callbacks && !(c->Callbacks() & callbacks)) continue;
         if (!c->IsActiveAndEnabled()) continue;
         uint64_t removals = impl.removals;
         OwnerScope scope(c);
@@ -167,10 +177,16 @@ void PhysicsWorldImpl::Deliver(const Event& e, bool sideA) {
     Rigidbody* selfBody = self->AttachedRigidbody();
     Node* receivers[2] = {self->node(),
                           selfBody && selfBody->node() != self->node() ? selfBody->node() : nullptr};
+    // Stay messages go only to the components that take them; most pairs have none.
+    uint32_t callbacks = 0;
+    if (e.kind == EventKind::Stay) {
+        callbacks = e.trigger ? kCallsTriggerStay : kCallsCollisionStay;
+        if (!Listens(receivers[0], callbacks) && !(receivers[1] && Listens(receivers[1], callbacks))) return;
+    }
     if (e.trigger) {
         for (Node* n : receivers) {
             if (!n || !Live(selfRef.Get()) || !Live(otherRef.Get())) continue;
-            ForEachReceiver(*this, n, otherRef, [&](Component* c) {
+            ForEachReceiver(*this, n, otherRef, callbacks, [&](Component* c) {
                 Collider& other = *otherRef.Get();
                 if (e.kind == EventKind::Enter)
                     c->OnTriggerEnter(other);
@@ -203,7 +219,7 @@ void PhysicsWorldImpl::Deliver(const Event& e, bool sideA) {
     col.impulse = e.impulse * sign;
     for (Node* n : receivers) {
         if (!n || !Live(selfRef.Get()) || !Live(otherRef.Get())) continue;
-        ForEachReceiver(*this, n, otherRef, [&](Component* c) {
+        ForEachReceiver(*this, n, otherRef, callbacks, [&](Component* c) {
             if (e.kind == EventKind::Enter)
                 c->OnCollisionEnter(col);
             else if (e.kind == EventKind::Stay)

@@ -130,6 +130,14 @@ void PhysicsWorldImpl::BuildStatic(Collider* c) {
     o.setActivationState(ISLAND_SLEEPING);
     uint32_t group = 1u << s.layer;
     dynamics.addCollisionObject(&o, static_cast<int>(group), static_cast<int>(MaskOf(group)));
+    if (!c->IsTrigger()) NoteStatic(o);
+}
+
+void PhysicsWorldImpl::NoteStatic(const btCollisionObject& o) {
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    // Never raised when a static leaves: a body resting that low is not lost.
+    lowestStatic = std::min(lowestStatic, lo.y());
 }
 
 void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
@@ -145,7 +153,8 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
 
     // Shapes and their poses in the body node's frame.
     btTransform nodeInv = NodePose(*node).inverse();
-    std::vector<Collider*> solids;
+    std::vector<Collider*>& solids = solidScratch;
+    solids.clear();
     for (Collider* c : s.colliders) {
         ColliderState& cs = *c->State();
         BuildShape(c);

@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
@@ -50,6 +52,9 @@ inline uint64_t ObjectKey(const Object* o) {
 }
 
 struct ColliderState {
+    // Made and dropped whenever a body, collider or joint is switched on or off (a catch does).
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;  ///< set while the collider is simulated
     /// The triangles a mesh shape points into; declared first so that it outlives the shape.
     std::unique_ptr<btTriangleMesh> triangles;
@@ -67,6 +72,9 @@ struct ColliderState {
 };
 
 struct BodyState {
+    // Pooled, as ColliderState.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
@@ -74,7 +82,7 @@ struct BodyState {
     btTransform com = btTransform::getIdentity();
     btTransform comInverse = btTransform::getIdentity();
     btVector3 inertiaPerMass{1, 1, 1};
-    std::vector<Collider*> colliders;
+    std::vector<Collider*, BlockPoolAllocator<Collider*>> colliders;
     bool inWorld = false;
     bool hasTriggers = false;
     bool rebuild = true;
@@ -96,6 +104,9 @@ inline uint32_t SolidGroup(const BodyState& s) {
 }
 
 struct JointState {
+    // Pooled, as ColliderState.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     btJointFeedback feedback;
@@ -176,6 +187,11 @@ struct PhysicsWorldImpl {
     btEmptyShape emptyShape;
     Vec3 gravity{0, -9.81f, 0};
     int solverIterations = 7;
+    /// A dynamic body this far below the lowest static collider has left the level for good: it
+    /// stops and sleeps instead of falling (and being stepped) forever.
+    static constexpr float kFallDepth = 50.0f;
+    float lowestStatic = std::numeric_limits<float>::infinity();
+    void NoteStatic(const btCollisionObject& object);
     /// Which layers collide with which: bit b of row a (kept symmetric). Changes reach the
     /// proxies at the next flush.
     std::array<uint32_t, 32> layerRows = AllLayersCollide();
@@ -237,6 +253,9 @@ struct PhysicsWorldImpl {
     // Query scratch, reused so that queries do not allocate in steady play.
     std::vector<RaycastHit> hitScratch;
     std::vector<Collider*> colliderScratch;
+    std::vector<Collider*> solidScratch;  ///< a body's solid colliders while it is rebuilt
+    std::vector<Collider*> belowScratch;  ///< colliders below a body that joins
+    std::vector<Collider*> homelessScratch;
 
 private:
     void Attach(Collider* collider);

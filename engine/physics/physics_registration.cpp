@@ -19,7 +19,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody* body) {
     bodiesSorted = false;
     rebuilds.push_back(body);
     // Colliders below may now belong to this body.
-    std::vector<Collider*> below;
+    std::vector<Collider*>& below = belowScratch;
+    below.clear();
     body->node()->GetComponentsInChildren(below);
     for (Collider* c : below)
         if (c->State() && c->State()->impl == this) Rehome(c);

@@ -2,6 +2,7 @@
 // body poses out, then the callbacks.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/node.h"
 #include "engine/physics/physics_private.h"
@@ -22,9 +23,15 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
 void PhysicsWorldImpl::SortBodies() {
     if (bodiesSorted) return;
     for (Rigidbody* rb : bodies) rb->State()->depth = Depth(rb->node());
-    // Parents first, so that writing a child's world pose sees its parent's new pose.
-    std::stable_sort(bodies.begin(), bodies.end(),
-                     [](Rigidbody* a, Rigidbody* b) { return a->State()->depth < b->State()->depth; });
+    // Parents first, so that writing a child's world pose sees its parent's new pose. Stable and in
+    // place (std::stable_sort takes a buffer from the heap); the list is nearly sorted already.
+    for (size_t i = 1; i < bodies.size(); ++i) {
+        Rigidbody* body = bodies[i];
+        const int depth = body->State()->depth;
+        size_t j = i;
+        for (; j > 0 && bodies[j - 1]->State()->depth > depth; --j) bodies[j] = bodies[j - 1];
+        bodies[j] = body;
+    }
     bodiesSorted = true;
 }
 
@@ -84,12 +91,16 @@ void PhysicsWorldImpl::SyncIn() {
         } else {
             cs.object->setWorldTransform(NodePose(*cn) * cs.local);
             dynamics.updateSingleAabb(cs.object.get());
+            if (!c->IsTrigger()) NoteStatic(*cs.object);
         }
     }
 }
 
 void PhysicsWorldImpl::Integrate(float dt) {
     btVector3 g = ToBt(gravity);
+    // Without a static collider there is no level to leave.
+    const float fallLimit =
+        std::isfinite(lowestStatic) ? lowestStatic - kFallDepth : -std::numeric_limits<float>::infinity();
     for (Rigidbody* body : bodies) {
         BodyState& s = *body->State();
         if (!s.inWorld) continue;
@@ -112,6 +123,11 @@ void PhysicsWorldImpl::Integrate(float dt) {
             s.accel = s.deltaV = s.angularAccel = s.deltaW = btVector3(0, 0, 0);
             s.preSolveVelocity = btVector3(0, 0, 0);
             continue;
+        }
+        if (rb.isActive() && rb.getWorldTransform().getOrigin().y() < fallLimit) {
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.setActivationState(ISLAND_SLEEPING);
         }
         if (!rb.isActive()) {
             s.preSolveVelocity = btVector3(0, 0, 0);

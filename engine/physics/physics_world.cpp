@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -41,6 +42,29 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
+
+// Bullet's allocator hands no size back on free: each block carries it in front, on a boundary
+// that keeps Bullet's own alignment step valid.
+constexpr std::size_t kSizeHeader = 16;
+
+void* PooledAllocate(std::size_t size) {
+    auto* block = static_cast<unsigned char*>(BlockPool::Allocate(size + kSizeHeader));
+    *reinterpret_cast<std::size_t*>(block) = size;
+    return block + kSizeHeader;
+}
+
+void PooledFree(void* p) {
+    if (!p) return;
+    unsigned char* block = static_cast<unsigned char*>(p) - kSizeHeader;
+    BlockPool::Free(block, *reinterpret_cast<std::size_t*>(block) + kSizeHeader);
+}
+
+// Before anything of Bullet's exists, so no block ever comes from one allocator and goes to the
+// other.
+const bool kPooledBullet = [] {
+    btAlignedAllocSetCustom(&PooledAllocate, &PooledFree);
+    return true;
+}();
 
 }  // namespace
 
@@ -157,11 +181,12 @@ void PhysicsWorldImpl::Flush() {
         layerRowsChanged = false;
         RefreshAllFilters();
     }
+    // Swapped with a scratch list, so both keep their room.
     while (!homeless.empty()) {
-        std::vector<Collider*> list;
-        list.swap(homeless);
-        for (Collider* c : list)
+        homelessScratch.swap(homeless);
+        for (Collider* c : homelessScratch)
             if (c->State() && c->State()->homeless) Attach(c);
+        homelessScratch.clear();
     }
     for (size_t i = 0; i < rebuilds.size(); ++i)
         if (BodyState* s = rebuilds[i]->State(); s && s->rebuild) RebuildBody(rebuilds[i]);

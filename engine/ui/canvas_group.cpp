@@ -14,7 +14,7 @@ void CanvasGroup::Fields(FieldVisitor& v) {
 bool CanvasGroup::GroupsAllowInteraction(const Node* node) {
     for (const Node* n = node; n; n = n->Parent()) {
         for (const auto& c : n->Components()) {
-            auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+            const CanvasGroup* group = Node::As<CanvasGroup>(c.get());
             if (!group || !group->IsActiveAndEnabled()) continue;
             if (!group->interactable) return false;
             if (group->ignoreParentGroups) return true;

@@ -24,6 +24,7 @@ template <class T>
 void Remove(std::vector<T*>& list, T* item) {
     std::erase(list, item);
 }
+
 }  // namespace
 
 UiSystem::UiSystem(World& world) : world_(world) {
@@ -140,14 +141,14 @@ void UiSystem::Visit(Node* node, Canvas& canvas, const UiLayoutFrame& parent, Gr
 
     const auto& components = node->Components();
     for (const auto& c : components) {
-        auto* canvasGroup = dynamic_cast<CanvasGroup*>(c.get());
+        auto* canvasGroup = Node::As<CanvasGroup>(c.get());
         if (!canvasGroup || !canvasGroup->IsActiveAndEnabled()) continue;
         if (canvasGroup->ignoreParentGroups) group = GroupState{};
         group.alpha *= canvasGroup->alpha;
         group.blocksRaycasts = group.blocksRaycasts && canvasGroup->blocksRaycasts;
     }
     for (const auto& c : components) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = Node::As<Graphic>(c.get());
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
         graphic->frame_ = *frame;
         graphic->canvas_ = &canvas;

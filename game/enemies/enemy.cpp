@@ -196,8 +196,6 @@ void Enemy::LateUpdate() {
 }
 
 void Enemy::FixedUpdate() {
-    if (throwableState == ThrowableState::Thrown && RagdollAtRest())
-        GrabPoint::SetSimulated(grabPointList, false);
     // Like gravity itself, the extra pull leaves a sleeping body asleep.
     if (killed || isFreePose || !rigidBody || rigidBody->IsSleeping()) return;
     rigidBody->AddForce(Vec3(0, gravity, 0), ForceMode::Acceleration);
@@ -246,13 +244,6 @@ void Enemy::FinishDeath() {
     ShowMaterial(bodyMaterial);
     if (enemyParent) enemyParent->Kill(this);
     SetEnabled(false);
-}
-
-bool Enemy::RagdollAtRest() const {
-    for (const Ref<Rigidbody>& body : ragdollRigidbodies)
-        if (body && Math::SqrLength(body->Velocity()) > GrabPoint::kRestSpeed * GrabPoint::kRestSpeed)
-            return false;
-    return true;
 }
 
 void Enemy::GoLimp() {
@@ -374,6 +365,7 @@ void Enemy::Throw(Vec3 hitPos, Vec3 forceDir, float force) {
         body->SetConstraints(RigidbodyConstraints::None);
         body->AddForceAtPosition(impulse, hitPos, ForceMode::Impulse);
     }
+    GrabPoint::LeaveWhenAtRest(grabPointList);
     for (const Ref<Node>& item : grabableEquipmentList)
         if (ThrowableObject* carried = CarriedThrowable(item)) carried->ChangeThrowableLayer(Layers::Default);
     if (AbTests::HitReaction == HitReactionTest::HitReaction && abTestHitReaction)

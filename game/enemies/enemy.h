@@ -157,8 +157,6 @@ private:
     void SetEyeScale(Vec3 scale);
     /// Shared start of death and grab: limp parts, root out of play, flash, no look, glances.
     void GoLimp();
-    /// Every part slower than GrabPoint::kRestSpeed.
-    bool RagdollAtRest() const;
     Quat LookRotationTowards(Vec3 point) const;
     void ApplyDeadPush(KillType killType, Vec3 hitPos, Vec3 forceDir, float force);
     Routine CoDeath(KillType killType, Vec3 hitPos, Vec3 forceDir, float force);

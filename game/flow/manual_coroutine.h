@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "engine/core/routine_pool.h"
 
 class Component;
 
@@ -18,8 +18,8 @@ public:
     /// and ends once the owner is destroyed.
     explicit ManualCoroutine(Routine routine, Component* owner = nullptr);
     // Pooled: the enemies' glances start one per hit on every living enemy.
-    static void* operator new(std::size_t size) { return RoutinePool::Allocate(size); }
-    static void operator delete(void* p, std::size_t size) noexcept { RoutinePool::Free(p, size); }
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
     /// One step; false once the whole stack has finished. A routine that throws is logged and ends
     /// the stack.
@@ -37,7 +37,7 @@ public:
 
 private:
     /// Bottom: the routine given to the constructor; top: the one being stepped.
-    std::vector<Routine, RoutinePoolAllocator<Routine>> _coroutines;
+    std::vector<Routine, BlockPoolAllocator<Routine>> _coroutines;
     Ref<Component> owner_;
     bool hasOwner_ = false;
 };

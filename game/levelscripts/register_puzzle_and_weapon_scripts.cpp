@@ -30,6 +30,10 @@
 #include "game/levelscripts/register_level_scripts.h"
 #include "game/levelscripts/spawner_enemy_spawner.h"
 #include "game/levelscripts/spawner_wipeout.h"
+#include "game/levelscripts/weapon_attach.h"
+#include "game/levelscripts/weapon_blades.h"
+#include "game/levelscripts/weapon_gatling.h"
+#include "game/levelscripts/weapon_props.h"
 
 void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
     registry.Register<Bees>("Bees");
@@ -134,4 +138,18 @@ void RegisterPuzzleAndWeaponScripts(ComponentRegistry& registry) {
         .Operation("SetOn", &LightSwitcher::SetOn);
     registry.Register<Rainbow>("Rainbow");
     registry.Register<MultiHitColorOnHit>("MultiHitColorOnHit");
+
+    registry.Register<Gatling>("Gatling");
+    registry.Register<GatlingBullet>("GatlingBullet");
+    registry.Register<ThrowingKnife>("ThrowingKnife");
+    registry.Register<ShurikenController>("ShurikenController")
+        .Operation("ShurikenStings", &ShurikenController::ShurikenStings);
+    registry.Register<DeathGrandma>("DeathGrandma").Operation("DenturesShot", &DeathGrandma::DenturesShot);
+    registry.Register<AttachToHead>("AttachToHead");
+    registry.Register<AttachToHand>("AttachToHand");
+    registry.Register<FireIgnition>("FireIgnition");
+    registry.Register<BreakableGlass>("BreakableGlass")
+        .Operation("GlassBroken", &BreakableGlass::GlassBroken);
+    registry.Register<TVglass>("TVglass").Operation("GlassBroken", &TVglass::GlassBroken);
+    registry.Register<CocoSpread>("CocoSpread").Operation("Spread", &CocoSpread::Spread);
 }

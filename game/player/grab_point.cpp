@@ -38,6 +38,7 @@ void GrabPoint::ConnectToTarget(Rigidbody& target) {
 }
 
 void GrabPoint::SetSimulated(bool simulated) {
+    restWatch_ = -1;
     if (simulated == simulated_) return;
     simulated_ = simulated;
     Rigidbody* target = topJoint ? topJoint->ConnectedBody() : nullptr;
@@ -60,4 +61,20 @@ void GrabPoint::SetSimulated(bool simulated) {
 void GrabPoint::SetSimulated(const std::vector<Ref<GrabPoint>>& points, bool simulated) {
     for (const Ref<GrabPoint>& point : points)
         if (point) point->SetSimulated(simulated);
+}
+
+void GrabPoint::LeaveWhenAtRest(const std::vector<Ref<GrabPoint>>& points) {
+    for (const Ref<GrabPoint>& point : points)
+        if (point && point->simulated_) point->restWatch_ = 1;
+}
+
+void GrabPoint::FixedUpdate() {
+    if (restWatch_ < 0) return;
+    if (restWatch_ > 0) {
+        --restWatch_;
+        return;
+    }
+    const Rigidbody* target = topJoint ? topJoint->ConnectedBody() : nullptr;
+    if (target && Math::SqrLength(target->Velocity()) > kRestSpeed * kRestSpeed) return;
+    SetSimulated(false);
 }

@@ -32,10 +32,15 @@ public:
     /// in, they start with the target's velocity.
     void SetSimulated(bool simulated);
     bool Simulated() const { return simulated_; }
-    /// An enemy's rigs are simulated from its catch until it lies still after the throw, every
-    /// body slower than kRestSpeed.
+    /// A throwable's rigs are simulated from its catch until its body is slower than kRestSpeed
+    /// after the throw.
     static void SetSimulated(const std::vector<Ref<GrabPoint>>& points, bool simulated);
+    /// After a throw: the rig leaves the simulation at the first step its target is at rest. The
+    /// rig watches itself, so a throwable that dies in flight still parks it.
+    static void LeaveWhenAtRest(const std::vector<Ref<GrabPoint>>& points);
     static constexpr float kRestSpeed = 0.3f;
+
+    void FixedUpdate() override;
 
     Ref<Rigidbody> topPoint;
     /// On `topPoint`; optional.
@@ -47,4 +52,6 @@ public:
 
 private:
     bool simulated_ = true;
+    /// Steps to wait before judging rest: 1 after the throw, whose impulse lands in the next step.
+    int restWatch_ = -1;
 };

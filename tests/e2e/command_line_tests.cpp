@@ -123,6 +123,32 @@ TEST(LevelChecker, PlaysEveryLineOnceInOrderAndLeavesThePlayersDataAlone) {
     EXPECT_TRUE(fs::is_empty(tmp.path)) << "a temporary folder was left behind";
 }
 
+TEST(LevelChecker, ABrokenLevelIsReportedByItsOwnWorkerInTableOrder) {
+    // The broken level comes first, as the first line is the one read ahead for every worker.
+    TempDir extra, data;
+    fs::create_directories(extra.path / "LevelTables");
+    fs::create_directories(extra.path / "Levels");
+    std::ofstream(extra.path / "LevelTables" / "Checked.txt") << "Broken\nLevel01\n";
+    std::ofstream(extra.path / "Levels" / "Broken.json")
+        << R"({"template": "Prefabs/Stage", "name": "Broken", "components": [)"
+        << R"({"type": "Level", "player": "Player", "levelCompleteDelayTime": "soon"}]})";
+
+    const RunResult run = RunFling("check-levels --table Checked --extra-assets " + extra.path.string() +
+                                   " --data-dir " + data.path.string());
+    EXPECT_EQ(run.status, 1) << run.output;
+    const size_t broken = run.output.find("  0  Levels/Broken ");
+    const size_t won = run.output.find("  1  Levels/Level01 ");
+    ASSERT_NE(broken, std::string::npos) << run.output;
+    ASSERT_NE(won, std::string::npos) << run.output;
+    EXPECT_LT(broken, won);
+    EXPECT_NE(run.output.find("load error", broken), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" won ", won), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[level 1] Levels/Broken.json: $.components[0].levelCompleteDelayTime"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("1 of 2 levels won"), std::string::npos) << run.output;
+}
+
 TEST(UnattendedPlay, TheBotLeavesAnAdvertThatNeverClosesByItsEmergencyButton) {
     TempDir data;
     const RunResult run = RunFling(

@@ -119,6 +119,22 @@ TEST_F(PhysicsTest, AngularVelocityIsCappedAtTheMaximum) {
     EXPECT_NEAR(Math::Length(rb->AngularVelocity()), 50.0f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, BodyFallenFarBelowTheLevelStopsAndSleeps) {
+    Ground();  // its bottom at y = -1
+    Node* lost = Box({30, -45, 0});
+    Node* resting = Box({0, 0.5f, 0});
+    Body(resting)->SetSleepThreshold(0);  // awake throughout
+    Step(60);                             // 7 m further down: past 50 m below the ground's bottom
+    EXPECT_TRUE(Body(lost)->IsSleeping());
+    EXPECT_EQ(Body(lost)->Velocity(), Vec3(0.0f));
+    const Vec3 stopped = lost->Position();
+    EXPECT_LT(stopped.y, -51.0f);
+    EXPECT_GT(stopped.y, -51.5f) << "stopped at the first step past the limit";
+    Step(20);
+    EXPECT_EQ(lost->Position(), stopped);
+    EXPECT_FALSE(Body(resting)->IsSleeping());
+}
+
 TEST_F(PhysicsTest, BodyAtRestFallsAsleepAndWakesOnAForce) {
     Ground();
     Node* n = Box({0, 0.5f, 0});

@@ -134,6 +134,28 @@ TEST_F(EnemyPrefab, EnemyThrownAtTheGroundLandsHeavilyOnce) {
     EXPECT_EQ(ActiveEffects("HitEffect_Ground_Big"), 0) << "the effect switched itself off";
 }
 
+TEST_F(EnemyPrefab, GrabRigsAreSimulatedFromTheCatchUntilTheDeadThrownEnemyLiesStill) {
+    AddGround();
+    Enemy* thrown = SpawnEnemy(Vec3(0));
+    StartLevel();
+    auto simulated = [&] {
+        int n = 0;
+        for (const Ref<GrabPoint>& point : thrown->grabPointList) n += point->Simulated();
+        return n;
+    };
+    EXPECT_EQ(simulated(), 0) << "out until a hand catches it";
+    thrown->SetGrabbed();
+    Steps(2);
+    EXPECT_EQ(simulated(), 2);
+    thrown->Throw(Bone(thrown, "Hips/Spine/Chest")->Position(), Vec3(0, 0.3f, 1), 60);
+    thrown->SetDead(false);  // the enemy's own callbacks stop here
+    Steps(2);
+    EXPECT_EQ(simulated(), 2) << "in flight";
+    int steps = 0;
+    while (simulated() > 0 && steps < 400) Steps(1), ++steps;
+    EXPECT_EQ(simulated(), 0) << "the rigs leave once their parts lie still";
+}
+
 TEST_F(EnemyPrefab, FreePoseFreezesEveryBody) {
     Enemy* enemy = SpawnEnemy(Vec3(0, 3, 0));
     enemy->isFreePose = true;

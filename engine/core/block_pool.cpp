@@ -1,4 +1,4 @@
-#include "engine/core/routine_pool.h"
+#include "engine/core/block_pool.h"
 
 #include <array>
 #include <utility>
@@ -28,7 +28,7 @@ std::size_t ClassOf(std::size_t size) {
 }
 }  // namespace
 
-namespace RoutinePool {
+namespace BlockPool {
 
 void* Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
@@ -51,4 +51,4 @@ void Free(void* block, std::size_t size) noexcept {
     pool.free[c] = new (block) FreeBlock{pool.free[c]};
 }
 
-}  // namespace RoutinePool
+}  // namespace BlockPool
