@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails when a source file includes a layer above its own: app -> game -> services -> foundation
 -> engine, and inside the engine a module includes only itself and the modules its CMakeLists.txt
-names under DEPS (transitively). The build runs it on every build; tests, benchmarks and tools
-may include anything.
+names under DEPS (transitively). GL comes only through engine/render/gl/gl_api.h, which picks
+desktop GL or WebGL 2 (a file including the desktop loader itself breaks the web build). The build
+runs it on every build; tests, benchmarks and tools may include anything.
 
     tools/check_layers.py [--root DIR]
 """
@@ -13,6 +14,8 @@ import sys
 
 RANK = {"engine": 0, "foundation": 1, "services": 2, "game": 3, "app": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+GL_LOADER = re.compile(r"^\s*#\s*include\s+<epoxy/", re.M)
+GL_API = "engine/render/gl/gl_api.h"
 MODULE = re.compile(r"fling_engine_module\(\s*(\w+)(.*?)\)", re.S)
 
 
@@ -70,6 +73,10 @@ def main():
                 with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
                     text = f.read()
                 own = module_of(path, folders) if layer == "engine" else None
+                if path != GL_API:
+                    for m in GL_LOADER.finditer(text):
+                        line = text.count("\n", 0, m.start()) + 1
+                        breaches.append(f"{path}:{line}: include {GL_API} instead of the GL loader")
                 for m in INCLUDE.finditer(text):
                     target = m.group(1)
                     top = target.split("/", 1)[0]
