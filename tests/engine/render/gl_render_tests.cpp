@@ -26,6 +26,23 @@
 #include "test_scene.h"
 
 namespace {
+/// A double-sided quad in the camera's view, drawn with a material of its own.
+struct Quad {
+    Node* node;
+    std::shared_ptr<Material> material;
+};
+
+Quad AddQuad(World& world, const char* shader, Vec3 position = Vec3(0.0f), float scale = 1) {
+    Node* node = world.CreateNode("Quad");
+    node->SetPosition(position);
+    node->SetLocalScale(Vec3(scale));
+    node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
+    auto material = std::make_shared<Material>("Quad", shader);
+    material->SetFloat("_Cull", 0);
+    node->AddComponent<MeshRenderer>()->SetSharedMaterial(material);
+    return {node, material};
+}
+
 TEST_F(GlRender, LitSceneWithOverlayMatchesTheProjection) {
     PoseDefaultScreen();
     World world;
@@ -301,20 +318,14 @@ TEST_F(GlRender, TransparentMeshesBlendFarToNear) {
     World world;
     AddBlackCamera(world);
     // Two half-transparent quads facing the camera; whichever is nearer tints the overlap most.
-    auto quad = [&](const char* name, float z, Color c) {
-        Node* node = world.CreateNode(name);
-        node->SetPosition({0, 0, z});
-        node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
-        auto* r = node->AddComponent<MeshRenderer>();
-        auto m = std::make_shared<Material>(name, "Unlit");
+    auto quad = [&](float z, Color c) {
+        auto m = AddQuad(world, "Unlit", {0, 0, z}).material;
         m->SetColor(c);
         m->SetFloat("_Surface", 1);
-        m->SetFloat("_Cull", 0);
-        r->SetSharedMaterial(m);
     };
     // Created near first, so draw order by creation would be wrong.
-    quad("Near", -1, {1, 0, 0, 0.6f});
-    quad("Far", 1, {0, 0, 1, 0.6f});
+    quad(-1, {1, 0, 0, 0.6f});
+    quad(1, {0, 0, 1, 0.6f});
     const Picture pic = Run(world, 2, (output / "transparent_order.png").string());
     const Rgb overlap = pic.At(Vec2(Display::Width() / 2.0f, Display::Height() / 2.0f));
     EXPECT_GT(overlap.r, overlap.b + 0.2f) << "the near red quad is drawn over the far blue one";
@@ -327,17 +338,11 @@ TEST_F(GlRender, DissolvingMaterialsLoseMoreOfTheirSurfaceAsTheRatioFalls) {
     // Glowing quads side by side; the fraction of each still drawn follows its ratio.
     const float ratios[3] = {1.5f, 0.5f, -1.0f};
     for (int i = 0; i < 3; ++i) {
-        Node* node = world.CreateNode("Quad" + std::to_string(i));
-        node->SetPosition({-1.5f + 1.5f * float(i), 0, 0});
-        node->SetLocalScale(Vec3(1.2f));
-        node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
-        auto m = std::make_shared<Material>("Quad", "Dissolve");
+        auto m = AddQuad(world, "Dissolve", {-1.5f + 1.5f * float(i), 0, 0}, 1.2f).material;
         m->SetColor(Color::Black());
         m->SetColor("_EmissionColor", Color::White());
         m->SetColor("_EdgeColor", Color::Black());
-        m->SetFloat("_Cull", 0);
         m->SetFloat("_Ratio", ratios[i]);
-        node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
     }
     const Picture pic = Run(world, 2, (output / "dissolve.png").string());
     ASSERT_GT(pic.width, 0);
@@ -359,11 +364,7 @@ TEST_F(GlRender, SpotArraysLightOnlyInsideTheirCone) {
     PoseDefaultScreen();
     World world;
     Camera* cam = AddBlackCamera(world);
-    Node* node = world.CreateNode("Wall");
-    node->SetLocalScale(Vec3(4));
-    node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
-    auto m = std::make_shared<Material>("Wall", "Lit");
-    m->SetFloat("_Cull", 0);
+    auto m = AddQuad(world, "Lit", Vec3(0.0f), 4).material;
     m->SetFloat("_Smoothness", 0);
     // A red spot from in front of the wall, straight at its centre, about 0.8 wide there.
     m->SetVectorArray("_SpotLightPositions", {Vec4(0, 0, -3, 1)});
@@ -372,7 +373,6 @@ TEST_F(GlRender, SpotArraysLightOnlyInsideTheirCone) {
     m->SetFloatArray("_SpotLightPenumbraCoses", {0.995f});
     m->SetVectorArray("_SpotLightColors", {Vec4(1, 0, 0, 1)});
     m->SetFloatArray("_SpotLightIntensities", {2.0f});
-    node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
     const Picture pic = Run(world, 2, (output / "spot_arrays.png").string());
     ASSERT_GT(pic.width, 0);
     const Rgb centre = pic.At(Pixel(*cam, {0, 0, 0}));
@@ -385,13 +385,8 @@ TEST_F(GlRender, AmbientAndReflectionsLightSurfacesWithoutLightsAsTheSettingsSay
     PoseDefaultScreen();
     World world;
     Camera* cam = AddBlackCamera(world);
-    Node* node = world.CreateNode("Wall");
-    node->SetLocalScale(Vec3(2));
-    node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
-    auto m = std::make_shared<Material>("Wall", "Lit");
-    m->SetFloat("_Cull", 0);
+    auto [node, m] = AddQuad(world, "Lit", Vec3(0.0f), 2);
     m->SetFloat("_Smoothness", 0);
-    node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
     RenderSettings& settings = RenderSettings::Of(world);
     settings.ambientSkyColor = {1, 0, 0, 1};
     settings.ambientGroundColor = Color::Black();
@@ -417,11 +412,7 @@ TEST_F(GlRender, HitTextureTexelsPickTheirColoursAndFollowCpuChanges) {
     PoseDefaultScreen();
     World world;
     Camera* cam = AddBlackCamera(world);
-    Node* node = world.CreateNode("Wall");
-    node->SetLocalScale(Vec3(4));
-    node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
-    auto m = std::make_shared<Material>("Wall", "Unlit");
-    m->SetFloat("_Cull", 0);
+    auto m = AddQuad(world, "Unlit", Vec3(0.0f), 4).material;
     m->SetColor(Color{0.5f, 0.5f, 0.5f, 1});
     m->SetColor("_R_COLOR", {1, 1, 0, 1});
     m->SetColor("_G_COLOR", {1, 0.5f, 0, 1});
@@ -433,7 +424,6 @@ TEST_F(GlRender, HitTextureTexelsPickTheirColoursAndFollowCpuChanges) {
     mask->linearFilter = false;
     mask->pixels = {255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0};
     m->SetTexture("_HitTexture", mask);
-    node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
     const struct {
         Vec3 at;
         Rgb expected;
@@ -478,14 +468,9 @@ TEST_F(GlRender, ScreenColorTintsBySurfaceBrightnessAsStronglyAsItsAlpha) {
                  {Color::White(), true, 0},
                  {Color::Black(), true, 1}};
     for (int i = 0; i < 4; ++i) {
-        Node* node = world.CreateNode("Quad" + std::to_string(i));
-        node->SetPosition(QuarterOf(i));
-        node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
-        auto m = std::make_shared<Material>("Quad", "Unlit");
-        m->SetFloat("_Cull", 0);
+        auto m = AddQuad(world, "Unlit", QuarterOf(i)).material;
         m->SetColor(quads[i].base);
         if (quads[i].tinted) m->SetColor("_ScreenColor", {0, 1, 0, quads[i].alpha});
-        node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
     }
     const Picture pic = Run(world, 2, (output / "screen_tint.png").string());
     ASSERT_GT(pic.width, 0);
@@ -508,20 +493,14 @@ TEST_F(GlRender, EveryCombinationOfLitFeaturesBuildsWhenFirstDrawn) {
         return Vec3(-1.125f + 0.75f * float(features % 4), 1.125f - 0.75f * float(features / 4), 0);
     };
     for (int features = 1; features < MaterialDrawParams::kFeatureCombinations; ++features) {
-        Node* node = world.CreateNode("Quad" + std::to_string(features));
-        node->SetPosition(at(features));
-        node->SetLocalScale(Vec3(0.5f));
-        node->AddComponent<MeshFilter>()->primitive = PrimitiveType::Quad;
-        auto m =
-            std::make_shared<Material>("Quad", features & MaterialDrawParams::Dissolve ? "Dissolve" : "Lit");
-        m->SetFloat("_Cull", 0);
+        const char* shader = features & MaterialDrawParams::Dissolve ? "Dissolve" : "Lit";
+        auto m = AddQuad(world, shader, at(features), 0.5f).material;
         m->SetColor("_EmissionColor", Color::White());
         m->SetFloat("_Ratio", 1.5f);
         if (features & MaterialDrawParams::SpotLights)
             m->SetVectorArray("_SpotLightPositions", {Vec4(0, 0, -3, 1)});
         if (features & MaterialDrawParams::HitPaint) m->SetTexture("_HitTexture", mask);
         if (features & MaterialDrawParams::ScreenTint) m->SetColor("_ScreenColor", Color::Clear());
-        node->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
         ASSERT_EQ(m->DrawParams().features, features);
     }
     const Picture pic = Run(world, 2, (output / "lit_features.png").string());
