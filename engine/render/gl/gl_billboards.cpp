@@ -60,30 +60,16 @@ bool GlBillboards::Init(std::string* error) {
     glUniform1i(program_.Location("u_mainTex"), 0);
     whiteTex_ = GlMakeTexture(1, 1, {255, 255, 255, 255});
     dotTex_ = GlMakeTexture(64, 64, SoftDot(64));
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(20));
-    glBindVertexArray(0);
+    stream_.Create(sizeof(Vertex), {3, 2, 4}, true);
     return true;
 }
 
 void GlBillboards::Release() {
     program_.Destroy();
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    for (GLuint* buffer : {&vbo_, &ibo_})
-        if (*buffer) glDeleteBuffers(1, buffer);
+    stream_.Destroy();
     for (GLuint* tex : {&whiteTex_, &dotTex_})
         if (*tex) glDeleteTextures(1, tex);
-    vao_ = vbo_ = ibo_ = whiteTex_ = dotTex_ = 0;
+    whiteTex_ = dotTex_ = 0;
 }
 
 float GlBillboards::CappedSize(float size, float depth, const GlBillboardView& view) {
@@ -166,8 +152,8 @@ int GlBillboards::Draw(const Material* m, GLuint texture, const GlBillboardView&
     glBindTexture(GL_TEXTURE_2D, texture);
     GlSetBlend(m);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindVertexArray(stream_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint32_t)), indices_.data(),

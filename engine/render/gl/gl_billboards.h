@@ -10,6 +10,7 @@
 
 #include "engine/math/math.h"
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_vertex_stream.h"
 
 class GlResources;
 class Material;
@@ -55,7 +56,8 @@ private:
 
     GlProgram program_;
     GLint viewProj_ = -1, baseColor_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, whiteTex_ = 0, dotTex_ = 0;
+    GlVertexStream stream_;
+    GLuint whiteTex_ = 0, dotTex_ = 0;
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
 };

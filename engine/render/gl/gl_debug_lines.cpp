@@ -26,30 +26,18 @@ void main() { o_color = v_color; }
 bool GlDebugLines::Init(std::string* error) {
     if (!program_.Build("debug lines", kVertex, kFragment, error)) return false;
     viewProj_ = program_.Location("u_viewProj");
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
+    stream_.Create(sizeof(Vertex), {3, 4}, false);
     return true;
 }
 
 void GlDebugLines::Release() {
     program_.Destroy();
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    vao_ = vbo_ = 0;
+    stream_.Destroy();
 }
 
 void GlDebugLines::Draw(World& world, const Mat4& viewProj) {
     const auto segments = DebugLines::Of(world).Segments();
-    if (segments.empty() || !vao_) return;
+    if (segments.empty() || !stream_.vao) return;
     vertices_.clear();
     for (const DebugLines::Segment& s : segments) {
         vertices_.push_back({s.from, s.color});
@@ -58,8 +46,8 @@ void GlDebugLines::Draw(World& world, const Mat4& viewProj) {
     program_.Use();
     glUniformMatrix4fv(viewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     glDisable(GL_BLEND);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindVertexArray(stream_.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_LINES, 0, GLsizei(vertices_.size()));

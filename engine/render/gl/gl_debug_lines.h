@@ -8,6 +8,7 @@
 
 #include "engine/math/math.h"
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_vertex_stream.h"
 
 class World;
 
@@ -24,6 +25,6 @@ private:
     };
     GlProgram program_;
     GLint viewProj_ = -1;
-    GLuint vao_ = 0, vbo_ = 0;
+    GlVertexStream stream_;
     std::vector<Vertex> vertices_;
 };

@@ -27,31 +27,17 @@ bool GlOverlayPass::Init(std::string* error) {
         glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(8));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(16));
-    glBindVertexArray(0);
+    stream_.Create(sizeof(UiVertex), {2, 2, 4}, true);
     return true;
 }
 
 void GlOverlayPass::Release() {
     program_.Destroy();
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-    for (GLuint* buffer : {&vbo_, &ibo_})
-        if (*buffer) glDeleteBuffers(1, buffer);
+    stream_.Destroy();
     if (whiteTex_) glDeleteTextures(1, &whiteTex_);
     for (GLuint* s : {&linear_, &nearest_})
         if (*s) glDeleteSamplers(1, s);
-    vao_ = vbo_ = ibo_ = whiteTex_ = linear_ = nearest_ = 0;
+    whiteTex_ = linear_ = nearest_ = 0;
 }
 
 int GlOverlayPass::Render(const RenderScene& scene, GlResources& resources, const Vec4& viewport) {
@@ -64,13 +50,13 @@ int GlOverlayPass::Render(const RenderScene& scene, GlResources& resources, cons
     GlSetBlend(nullptr);
     program_.Use();
     glUniform2f(screenSize_, float(std::max(1, Display::Width())), float(std::max(1, Display::Height())));
-    glBindVertexArray(vao_);
+    glBindVertexArray(stream_.vao);
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
     for (const RenderScene::Overlay& overlay : overlays) {
         const UiDrawList& list = *overlay.list;
         if (list.indices.empty()) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ARRAY_BUFFER, stream_.vbo);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.vertices.size() * sizeof(UiVertex)),
                      list.vertices.data(), GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.indices.size() * sizeof(uint32_t)),

@@ -7,6 +7,7 @@
 
 #include "engine/math/math.h"
 #include "engine/render/gl/gl_program.h"
+#include "engine/render/gl/gl_vertex_stream.h"
 
 class GlResources;
 class RenderScene;
@@ -23,5 +24,6 @@ public:
 private:
     GlProgram program_;
     GLint screenSize_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, whiteTex_ = 0, linear_ = 0, nearest_ = 0;
+    GlVertexStream stream_;
+    GLuint whiteTex_ = 0, linear_ = 0, nearest_ = 0;
 };
