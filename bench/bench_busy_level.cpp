@@ -409,6 +409,8 @@ struct LockStepCopy : BulletScene {
 
     explicit LockStepCopy(PhysicsWorldImpl& impl) : game(impl) {
         world.setGravity(impl.dynamics.getGravity());
+        world.getSolverInfo().m_minimumSolverBatchSize =
+            impl.dynamics.getSolverInfo().m_minimumSolverBatchSize;
         world.setForceUpdateAllAabbs(false);
         snapshots.resize(8);
         for (auto& s : snapshots) s.reserve(4096);

@@ -271,8 +271,8 @@ def dojo_level():
     # Knives and a shuriken wait on a low table; every ninja wears a headband, the master a sword.
     table = solid("LowTable", [0, 0.35, 4.2], [2.6, 0.7, 1.0], "Counter")
     knives = [nested("ThrowingKnife", "Knife%d" % i, [x, 0.76, 4.2], rotation=[0, 90 + turn, 0])
-              for i, (x, turn) in enumerate([(-0.8, 10), (0.0, -8)])]
-    star = nested("Shuriken", "Shuriken", [0.85, 0.76, 4.2])
+              for i, (x, turn) in enumerate([(-1.05, 10), (0.0, -8)])]
+    star = nested("Shuriken", "Shuriken", [1.0, 0.76, 4.2])
     floor = shape("Tatami", [0, 0.01, 12], [7, 0.02, 8], "Tatami")
     wall = solid("BackWall", [0, 2.0, 17.5], [9, 4, 0.4], "DojoWall")
     dais = box("Dais", [0, 0.3, 14.8], [3.0, 0.6, 1.8], "PlatformSide")

@@ -125,6 +125,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     dynamics.setGravity(btVector3(0, 0, 0));  // gravity is integrated with the drag, see Integrate
     dynamics.setForceUpdateAllAabbs(false);   // static objects update their box when moved
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    dynamics.getSolverInfo().m_minimumSolverBatchSize = 1;
     dispatcher.setNearCallback(&NearCallback);
     // Bullet's hooks are process-wide and the same for every world: set them once.
     static const bool hooked = [] {

@@ -34,6 +34,8 @@ void ThrowableObject::Start() {
             grabPointList.emplace_back(grabPoint);
         }
     }
+    // Nothing holds the object yet: its rigs wait outside the simulation for a catch.
+    GrabPoint::SetSimulated(grabPointList, false);
     colliderList.clear();
     for (Collider* c : node()->GetComponentsInChildren<Collider>()) colliderList.emplace_back(c);
 }
@@ -59,6 +61,7 @@ GrabPoint* ThrowableObject::GetNearestGrabPoint(Vec3 hitPosition) {
 }
 
 void ThrowableObject::SetGrabbed() {
+    GrabPoint::SetSimulated(grabPointList, true);
     throwableState = ThrowableState::Grabbed;
     ChangeThrowableLayer(Layers::Grabbed);
     for (const Ref<Rigidbody>& body : rigidbodyList)
@@ -83,6 +86,7 @@ void ThrowableObject::Throw(Vec3 hitPos, Vec3 forceDir, float force) {
         if (point->topPoint) point->topPoint->AddForceAtPosition(impulse, hitPos, ForceMode::Impulse);
         if (point->bottomPoint) point->bottomPoint->AddForceAtPosition(impulse, hitPos, ForceMode::Impulse);
     }
+    GrabPoint::LeaveWhenAtRest(grabPointList);
     StartRoutine(CoRestoreLayer());
 }
 

@@ -129,6 +129,29 @@ TEST_F(ThrowableTest, AThrowPushesAlongItsDirectionAndKillVelocityStopsEveryBody
     }
 }
 
+TEST_F(ThrowableTest, GrabRigsJoinTheSimulationFromTheCatchUntilTheThrownObjectIsStill) {
+    ThrowableObject* t = Box(nullptr, Vec3(1), {{0, 0.5f, 0}, {0, -0.5f, 0}});
+    Frame();
+    auto simulated = [&] {
+        int n = 0;
+        for (const auto& point : t->grabPointList) n += point->Simulated();
+        return n;
+    };
+    const float mass = Body(t)->Mass();
+    EXPECT_EQ(simulated(), 0) << "out until a hand catches it";
+    t->SetGrabbed();
+    EXPECT_EQ(simulated(), 2);
+    EXPECT_LT(Body(t)->Mass(), mass) << "the rigs carry their own mass again";
+    t->Throw(t->node()->Position(), Vec3(0, 0, 1), 30);
+    Frame();
+    EXPECT_EQ(simulated(), 2) << "in flight";
+    t->KillVelocity();
+    Frame();
+    Frame();
+    EXPECT_EQ(simulated(), 0) << "the rigs leave once it is still";
+    EXPECT_FLOAT_EQ(Body(t)->Mass(), mass);
+}
+
 TEST_F(ThrowableTest, ExtraGravityAcceleratesIndependentlyOfMass) {
     for (float mass : {1.0f, 20.0f}) {
         ThrowableObject* t = Box(nullptr, Vec3(1), {});
