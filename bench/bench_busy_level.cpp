@@ -13,6 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -53,12 +57,35 @@
 namespace {
 std::atomic<uint64_t> gNews{0};
 
-void* Allocate(std::size_t size) {
+// With FLING_ALLOC_STACKS set, the measured frames' allocations keep their call stacks, so the bench
+// can say where they come from. Fixed storage: recording must not allocate itself.
+constexpr int kStackDepth = 20;
+constexpr int kMaxStacks = 20000;
+struct AllocStack {
+    void* frames[kStackDepth];
+    int depth;
+    int frame;
+};
+AllocStack gStacks[kMaxStacks];
+std::atomic<int> gStackCount{0};
+std::atomic<bool> gRecordStacks{false};
+int gFrame = 0;
+
+void Count() {
     gNews.fetch_add(1, std::memory_order_relaxed);
+    if (!gRecordStacks.load(std::memory_order_relaxed)) return;
+    const int i = gStackCount.fetch_add(1, std::memory_order_relaxed);
+    if (i >= kMaxStacks) return;
+    gStacks[i].depth = backtrace(gStacks[i].frames, kStackDepth);
+    gStacks[i].frame = gFrame;
+}
+
+void* Allocate(std::size_t size) {
+    Count();
     return std::malloc(size ? size : 1);
 }
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    gNews.fetch_add(1, std::memory_order_relaxed);
+    Count();
     const std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
     return std::aligned_alloc(a, (size + a - 1) / a * a);
 }
@@ -124,6 +151,25 @@ constexpr float kFixedDt = 0.02f;
 
 uint64_t Allocations() {
     return gNews.load(std::memory_order_relaxed);
+}
+
+/// The recorded stacks, most frequent first, each as backtrace_symbols prints it.
+void PrintAllocStacks(const std::vector<char>& quiet) {
+    const int n = std::min(gStackCount.load(), kMaxStacks);
+    std::map<std::vector<void*>, std::pair<int, int>> counts;  // all, in quiet frames
+    for (int i = 0; i < n; ++i) {
+        auto& c = counts[std::vector<void*>(gStacks[i].frames + 2, gStacks[i].frames + gStacks[i].depth)];
+        ++c.first;
+        c.second += quiet[static_cast<size_t>(gStacks[i].frame)] != 0;
+    }
+    std::vector<std::pair<std::pair<int, int>, std::vector<void*>>> sorted;
+    for (auto& [frames, count] : counts) sorted.emplace_back(count, frames);
+    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    std::fprintf(stderr, "allocation stacks: %d recorded, %zu distinct\n", gStackCount.load(), sorted.size());
+    for (auto& [count, frames] : sorted) {
+        std::fprintf(stderr, "--- %d (quiet %d)\n", count.first, count.second);
+        backtrace_symbols_fd(frames.data(), static_cast<int>(frames.size()), STDERR_FILENO);
+    }
 }
 
 // The game --------------------------------------------------------------------------------------------
@@ -656,6 +702,12 @@ void BM_BusyLevel(benchmark::State& state) {
         const int killsBefore = Main::user ? Main::user->killCount : 0;
         const int pressesBefore = game.bot->Presses();
 
+        const bool recordStacks = std::getenv("FLING_ALLOC_STACKS") != nullptr;
+        if (recordStacks) {
+            void* probe[1];
+            backtrace(probe, 1);  // loads the unwinder before recording starts
+            gStackCount = 0;
+        }
         // Lock-step, so that machine noise falls on all three alike.
         for (int f = 0; f < kFrames; ++f) {
             const double fixedBefore = Time::FixedTime();
@@ -665,7 +717,10 @@ void BM_BusyLevel(benchmark::State& state) {
             const size_t bodiesAtStart = physics.bodies.size();
             const uint64_t a0 = Allocations();
             const auto t0 = std::chrono::steady_clock::now();
+            gFrame = f;
+            gRecordStacks = recordStacks;
             game.world->Frame(kFrameTime);
+            gRecordStacks = false;
             const auto t1 = std::chrono::steady_clock::now();
             allocs[f] = Allocations() - a0;
             quiet[f] = (Main::user ? Main::user->killCount : 0) == killsAtStart &&
@@ -687,6 +742,7 @@ void BM_BusyLevel(benchmark::State& state) {
         }
         physics.dynamics.setInternalTickCallback(nullptr, nullptr, true);
         physics.dynamics.setInternalTickCallback(nullptr, nullptr, false);
+        if (recordStacks) PrintAllocStacks(quiet);
         const bool stillPlaying = game.Playing();
         const int kills = (Main::user ? Main::user->killCount : 0) - killsBefore;
         const int presses = game.bot->Presses() - pressesBefore;

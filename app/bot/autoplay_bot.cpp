@@ -162,7 +162,8 @@ bool AutoplayBot::FindWeapon(Vec2& screen) const {
     if (!camera) return false;
     const Vec3 eye = camera->node()->Position();
     NearestInSight nearest;
-    for (ThrowableObject* object : world_.FindObjectsOfType<ThrowableObject>()) {
+    world_.FindObjectsOfType(throwables_);
+    for (ThrowableObject* object : throwables_) {
         if (object->GetThrowableState() != ThrowableState::Idle || WeaponOf(object) == Weapon::None) continue;
         // A weapon out of reach would be aimed at forever.
         nearest.Offer(*camera, eye, object->node()->Position(), object);

@@ -9,7 +9,10 @@
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 
+#include <vector>
+
 class Enemy;
+class ThrowableObject;
 
 class AutoplayBot final : public WorldSystem {
 public:
@@ -46,4 +49,6 @@ private:
     /// The launch being aimed goes for a weapon, not an enemy.
     bool weaponAim_ = false;
     int targetlessFrames_ = 0;
+    /// FindWeapon's scratch list, kept so that looking every frame does not allocate.
+    mutable std::vector<ThrowableObject*> throwables_;
 };

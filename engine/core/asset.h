@@ -25,7 +25,7 @@ public:
 class AssetRefBase {
 public:
     virtual ~AssetRefBase() = default;
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return set_ ? set_->Path() : path_; }
     /// Loads the asset at `path` ("" clears). False when no such asset exists.
     virtual bool Load(const std::string& path) = 0;
     /// The referenced asset without its type (templates keep what they loaded; clones share it).
@@ -34,7 +34,9 @@ public:
     virtual bool SetUntyped(std::shared_ptr<Asset> asset) = 0;
 
 protected:
-    std::string path_;
+    std::string path_;  ///< as loaded (an asset that failed to load keeps it)
+    /// An asset set directly names itself: copying its path would allocate at every instantiation.
+    const Asset* set_ = nullptr;
 };
 
 /// A serialised reference to an asset by resource path.
@@ -42,9 +44,7 @@ template <class T>
 class AssetRef final : public AssetRefBase {
 public:
     AssetRef() = default;
-    explicit AssetRef(std::shared_ptr<T> asset) : asset_(std::move(asset)) {
-        if (asset_) path_ = asset_->Path();
-    }
+    explicit AssetRef(std::shared_ptr<T> asset) { Set(std::move(asset)); }
     bool Load(const std::string& path) override;
     std::shared_ptr<Asset> Untyped() const override { return asset_; }
     bool SetUntyped(std::shared_ptr<Asset> asset) override {
@@ -59,7 +59,8 @@ public:
     const std::shared_ptr<T>& Shared() const { return asset_; }
     void Set(std::shared_ptr<T> asset) {
         asset_ = std::move(asset);
-        path_ = asset_ ? asset_->Path() : std::string();
+        path_.clear();
+        set_ = asset_.get();
     }
 
 private:
@@ -72,6 +73,7 @@ std::shared_ptr<Asset> LoadAssetByType(std::type_index type, std::string_view pa
 template <class T>
 bool AssetRef<T>::Load(const std::string& path) {
     path_ = path;
+    set_ = nullptr;
     if (path.empty()) {
         asset_.reset();
         return true;

@@ -5,7 +5,10 @@
 
 namespace {
 constexpr std::size_t kGranule = 64;
-constexpr std::size_t kClasses = 32;  // blocks up to 2 KiB; larger ones go to the heap
+constexpr std::size_t kFineClasses = 32;  // 64-byte steps up to 2 KiB
+// Then doubling up to 64 KiB (particle buffers, Bullet's arrays, mesh cuts); larger blocks go to
+// the heap.
+constexpr std::size_t kClasses = kFineClasses + 5;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -24,7 +27,14 @@ struct Pool {
 thread_local Pool pool;
 
 std::size_t ClassOf(std::size_t size) {
-    return (size + kGranule - 1) / kGranule - 1;
+    if (size <= kFineClasses * kGranule) return size == 0 ? 0 : (size + kGranule - 1) / kGranule - 1;
+    std::size_t c = kFineClasses, block = 2 * kFineClasses * kGranule;
+    while (block < size && c < kClasses) ++c, block *= 2;
+    return c;
+}
+
+std::size_t BlockSize(std::size_t c) {
+    return c < kFineClasses ? (c + 1) * kGranule : (2 * kFineClasses * kGranule) << (c - kFineClasses);
 }
 }  // namespace
 
@@ -32,12 +42,12 @@ namespace BlockPool {
 
 void* Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses || !pool.alive) return ::operator new((c + 1) * kGranule);
+    if (c >= kClasses || !pool.alive) return ::operator new(c >= kClasses ? size : BlockSize(c));
     if (FreeBlock* block = pool.free[c]) {
         pool.free[c] = block->next;
         return block;
     }
-    return ::operator new((c + 1) * kGranule);
+    return ::operator new(BlockSize(c));
 }
 
 void Free(void* block, std::size_t size) noexcept {

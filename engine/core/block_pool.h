@@ -5,6 +5,7 @@
 // Blocks are kept per size class and per thread, so worlds on other threads never share them.
 #include <cstddef>
 #include <new>
+#include <vector>
 
 namespace BlockPool {
 void* Allocate(std::size_t size);
@@ -25,3 +26,7 @@ struct BlockPoolAllocator {
         return true;
     }
 };
+
+/// A vector on the pool, for lists that are built and dropped all through play.
+template <class T>
+using PooledVector = std::vector<T, BlockPoolAllocator<T>>;

@@ -117,15 +117,14 @@ void JsonFieldReader::CloseTop() {
     if (top.value->is_object()) {
         std::span<const std::string_view> asked(asked_.data() + top.askedStart,
                                                 asked_.size() - top.askedStart);
-        OnObjectDone(*top.value, asked, PathOf(frames_.size(), nullptr));
+        OnObjectDone(*top.value, asked);
     }
     asked_.resize(top.askedStart);
     last_ = top.segment;
     frames_.pop_back();
 }
 
-void JsonFieldReader::OnObjectDone(const nlohmann::json&, std::span<const std::string_view>,
-                                   const std::string&) {}
+void JsonFieldReader::OnObjectDone(const nlohmann::json&, std::span<const std::string_view>) {}
 
 const nlohmann::json* JsonFieldReader::Next(std::string_view name) {
     if (frames_.empty()) return nullptr;

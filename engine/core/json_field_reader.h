@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/fields.h"
 
 class JsonFieldReader : public FieldVisitor {
@@ -61,9 +62,10 @@ protected:
     std::string CurrentPath() const;
     /// Reports a value read from the JSON that lies outside its field's range.
     void Range(const FieldRange& range, double value) override;
-    /// An object closes: `asked` are the keys the fields asked for, `path` its JSON path.
-    virtual void OnObjectDone(const nlohmann::json& object, std::span<const std::string_view> asked,
-                              const std::string& path);
+    /// An object closes: `asked` are the keys the fields asked for (ClosingPath() names it).
+    virtual void OnObjectDone(const nlohmann::json& object, std::span<const std::string_view> asked);
+    /// JSON path of the object that is closing, for OnObjectDone.
+    std::string ClosingPath() const { return PathOf(frames_.size(), nullptr); }
 
 private:
     struct Segment {
@@ -80,8 +82,9 @@ private:
     void CloseTop();
 
     std::string rootPath_;
-    std::vector<Frame> frames_;
-    std::vector<std::string_view> asked_;
+    // Pooled: templates are read again at every instantiation, mid-play.
+    PooledVector<Frame> frames_;
+    PooledVector<std::string_view> asked_;
     Segment last_;
     bool lastFound_ = false;  ///< the value last asked for is in the JSON
     std::vector<std::string> errors_;

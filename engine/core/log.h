@@ -20,15 +20,15 @@ public:
     static void Exception(std::string_view message, std::string_view stack = {});
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {
-        Info(std::string_view(fmt::format(f, std::forward<A>(a)...)));
+        Formatted(LogLevel::Info, f, std::forward<A>(a)...);
     }
     template <class... A>
     static void Warning(fmt::format_string<A...> f, A&&... a) {
-        Warning(std::string_view(fmt::format(f, std::forward<A>(a)...)));
+        Formatted(LogLevel::Warning, f, std::forward<A>(a)...);
     }
     template <class... A>
     static void Error(fmt::format_string<A...> f, A&&... a) {
-        Error(std::string_view(fmt::format(f, std::forward<A>(a)...)));
+        Formatted(LogLevel::Error, f, std::forward<A>(a)...);
     }
 
     /// Messages the original tooling shows only inside its editor; off unless SetEditor(true).
@@ -45,4 +45,16 @@ public:
 
 private:
     static void Write(std::string_view message, std::string_view stack, LogLevel level);
+    /// Lines logged in play (haptics, throws) are formatted on the stack; only a long one reaches
+    /// the heap.
+    template <class... A>
+    static void Formatted(LogLevel level, fmt::format_string<A...> f, A&&... a) {
+        char line[512];
+        // fmt takes its arguments by reference and never moves from them, so forwarding twice is safe.
+        const auto result = fmt::format_to_n(line, sizeof line, f, std::forward<A>(a)...);
+        if (result.size <= sizeof line)
+            Write(std::string_view(line, result.size), {}, level);
+        else
+            Write(fmt::format(f, std::forward<A>(a)...), {}, level);
+    }
 };

@@ -10,11 +10,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/math/math.h"
 
 class World;
+class Node;
+
+// Pooled: hit effects, fragments and spawns build and drop small trees all through play.
+using NodeList = PooledVector<std::unique_ptr<Node>>;
 
 class Node final : public Object {
 public:
@@ -200,8 +205,8 @@ private:
     bool destroying_ = false;
     bool hasChanged_ = true;
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    NodeList children_;
+    PooledVector<std::unique_ptr<Component>> components_;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};

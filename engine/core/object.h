@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/engine_assert.h"
 
 class Object {
@@ -12,6 +13,10 @@ public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
+
+    // Nodes and components come and go all through play (hit effects, fragments, spawns).
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
     uint32_t ObjectSlot() const { return slot_; }
     uint32_t ObjectGeneration() const { return generation_; }

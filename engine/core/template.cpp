@@ -39,7 +39,7 @@ Node* Template::Instantiate(World& world, Node* parent) const {
     }
     // Nothing wakes until every node, component and reference of the tree is in place.
     World::ConstructionScope scope(world);
-    std::vector<Node*> created(nodes.size(), nullptr);
+    PooledVector<Node*> created(nodes.size(), nullptr);
     try {
         for (size_t i = 0; i < nodes.size(); ++i) {
             const TemplateNode& t = nodes[i];

@@ -264,8 +264,8 @@ void TemplateFieldReader::Event(std::string_view name, SceneEvent& event) {
     EndArray();
 }
 
-void TemplateFieldReader::OnObjectDone(const nlohmann::json& object, std::span<const std::string_view> asked,
-                                       const std::string& path) {
+void TemplateFieldReader::OnObjectDone(const nlohmann::json& object,
+                                       std::span<const std::string_view> asked) {
     if (!checking_) return;
     bool root = &object == root_;
     for (auto it = object.begin(); it != object.end(); ++it) {
@@ -275,7 +275,7 @@ void TemplateFieldReader::OnObjectDone(const nlohmann::json& object, std::span<c
         std::vector<std::string_view> known;
         for (auto k : asked)
             if (std::find(known.begin(), known.end(), k) == known.end()) known.push_back(k);
-        std::string where = path;
+        std::string where = ClosingPath();
         AppendKey(where, key);
         std::string owner = root && !typeName_.empty() ? std::string(typeName_) : std::string("this object");
         if (known.empty())

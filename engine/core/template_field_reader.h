@@ -30,8 +30,7 @@ public:
     void Event(std::string_view name, SceneEvent& event) override;
 
 private:
-    void OnObjectDone(const nlohmann::json& object, std::span<const std::string_view> asked,
-                      const std::string& path) override;
+    void OnObjectDone(const nlohmann::json& object, std::span<const std::string_view> asked) override;
     /// Checking: the template node a path names, or -1 (reported) when the value is no such path.
     int CheckNodePath(const nlohmann::json& value, std::string_view what);
     const TemplateRef* NextRef();

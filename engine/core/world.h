@@ -72,8 +72,14 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& root : roots_) root->GetComponentsInChildren(out, includeInactive);
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    /// The same into `out`, emptied first, so that a caller asking every frame keeps its storage.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (auto& root : roots_) root->GetComponentsInChildren(out, includeInactive);
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -141,7 +147,7 @@ private:
     void CallEach(std::vector<Component*>& list, F&& call);
     void AwakePending();
 
-    std::vector<std::unique_ptr<Node>> roots_;
+    NodeList roots_;
     std::vector<Component*> updates_, fixedUpdates_, lateUpdates_;
     std::vector<Component*> starts_;
     std::vector<Ref<Node>> destroyNodes_;
@@ -161,7 +167,8 @@ private:
     std::vector<Subscription> phases_[static_cast<int>(WorldPhase::Count)];
     std::unique_ptr<RoutineScheduler> routines_;
     int constructionDepth_ = 0;
-    std::vector<Ref<Component>> pendingAwake_;
+    // Pooled: AwakePending moves the list out, so it is rebuilt at every instantiation.
+    PooledVector<Ref<Component>> pendingAwake_;
     int walking_ = 0;               // >0 while a callback list is being walked
     Component* calling_ = nullptr;  // the component whose per-frame callback or Start runs
     double fixedAccumulator_ = 0;

@@ -139,6 +139,13 @@ struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+/// Bullet's solver with its working arrays grown once per world: an island bigger than any
+/// before would otherwise reach the heap mid-play.
+class PresizedSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    PresizedSolver();
+};
+
 struct PhysicsWorldImpl {
     explicit PhysicsWorldImpl(World& world);
     /// Room for the pairs of a crowded level (80 ragdolls and their props): past Bullet's default
@@ -181,7 +188,7 @@ struct PhysicsWorldImpl {
     btDefaultCollisionConfiguration config{CollisionPools()};
     PhysicsDispatcher dispatcher;
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PresizedSolver solver;
     btDiscreteDynamicsWorld dynamics;
     PairFilter pairFilter;
     btEmptyShape emptyShape;

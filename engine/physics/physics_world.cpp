@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
 
@@ -120,6 +121,19 @@ void PhysicsWorld::ResetLayerCollisionMatrix() {
 
 // Impl --------------------------------------------------------------------------------------------
 
+// Enough for the largest island of a crowded level (a pile of 80 ragdolls); about 2 MB.
+PresizedSolver::PresizedSolver() {
+    constexpr int kBodies = 1024, kContacts = 2048, kRows = 4096;
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+    m_tmpSolverNonContactConstraintPool.reserve(kRows);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderFrictionConstraintPool.reserve(2 * kContacts);
+    m_orderNonContactConstraintPool.reserve(kRows);
+    m_tmpConstraintSizesPool.reserve(kRows);
+}
+
 PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     : world(w), dispatcher(&config, this), dynamics(&dispatcher, &broadphase, &solver, &config) {
     dynamics.setGravity(btVector3(0, 0, 0));  // gravity is integrated with the drag, see Integrate
@@ -127,6 +141,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     dynamics.getSolverInfo().m_minimumSolverBatchSize = 1;
     dispatcher.setNearCallback(&NearCallback);
+    // Islands are found anew every step over all bodies: room for a crowded level's.
+    dynamics.getSimulationIslandManager()->getUnionFind().allocate(4096);
     // Bullet's hooks are process-wide and the same for every world: set them once.
     static const bool hooked = [] {
         gCompoundChildShapePairCallback = &ChildPairAllowed;

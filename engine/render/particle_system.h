@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/block_pool.h"
 #include "engine/core/component.h"
 #include "engine/core/fields.h"
 #include "engine/math/math.h"
@@ -73,7 +74,7 @@ public:
     ParticleStopAction stopAction = ParticleStopAction::None;
     // Emission
     float rateOverTime = 10;
-    std::vector<ParticleBurst> bursts;
+    PooledVector<ParticleBurst> bursts;
     // Shape
     ParticleShape shape = ParticleShape::Cone;
     float shapeAngle = 25;
@@ -120,8 +121,9 @@ private:
     void EmitOne();
     float Random01();
 
-    std::vector<Particle> particles_;
-    std::vector<int32_t> burstFired_;
+    // Pooled, like the bursts: hit effects are made from templates all through play.
+    PooledVector<Particle> particles_;
+    PooledVector<int32_t> burstFired_;
     float time_ = 0;
     float delayLeft_ = 0;
     float emitDebt_ = 0;
