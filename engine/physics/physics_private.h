@@ -14,6 +14,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_islands.h"
 #include "engine/physics/rigidbody.h"
 
 class World;
@@ -189,7 +190,7 @@ struct PhysicsWorldImpl {
     PhysicsDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     PresizedSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    PhysicsDynamicsWorld dynamics;
     PairFilter pairFilter;
     btEmptyShape emptyShape;
     Vec3 gravity{0, -9.81f, 0};
