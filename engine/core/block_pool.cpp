@@ -26,6 +26,13 @@ struct Pool {
 
 thread_local Pool pool;
 
+// The sanitizer build hands every block to the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+
 std::size_t ClassOf(std::size_t size) {
     if (size <= kFineClasses * kGranule) return size == 0 ? 0 : (size + kGranule - 1) / kGranule - 1;
     std::size_t c = kFineClasses, block = 2 * kFineClasses * kGranule;
@@ -42,7 +49,8 @@ namespace BlockPool {
 
 void* Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses || !pool.alive) return ::operator new(c >= kClasses ? size : BlockSize(c));
+    // Outside the pool the block is only as big as asked: it never joins a free list.
+    if (!kPooled || c >= kClasses || !pool.alive) return ::operator new(size);
     if (FreeBlock* block = pool.free[c]) {
         pool.free[c] = block->next;
         return block;
@@ -54,7 +62,7 @@ void Free(void* block, std::size_t size) noexcept {
     if (!block) return;
     const std::size_t c = ClassOf(size);
     // After the thread's pool is gone (static teardown) blocks simply go back to the heap.
-    if (c >= kClasses || !pool.alive) {
+    if (!kPooled || c >= kClasses || !pool.alive) {
         ::operator delete(block);
         return;
     }
