@@ -9,7 +9,8 @@
 //    (floor_ratio_N <= 1.5).
 // Also counts heap allocations per frame (operator new, which Bullet's pooled allocator also reaches
 // when its pool runs dry), over all frames and over the quiet ones: no kill, no launch or throw by
-// the bot, no body added or removed.
+// the bot, no body added or removed. With FLING_ALLOC_STACKS=1 it prints the call stacks of those
+// allocations on stderr, most frequent first (addr2line -f -C -e <bench> <offset> names a frame).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 

@@ -1,7 +1,5 @@
 #include "game/player/hand.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "engine/anim/animator.h"
@@ -55,10 +53,6 @@ constexpr float kHoldDrag = 1000.0f;
 /// How far (m) a joint of a held catch may open before its outer body is moved back.
 constexpr float kHoldSlack = 0.02f;
 constexpr float kReleasedDrag = 0.3f;
-
-std::string Show(Vec3 v) {
-    return fmt::format("({:.2f}, {:.2f}, {:.2f})", v.x, v.y, v.z);
-}
 
 /// A joint anchor in world space, where the body stands now (moves since the last step included).
 Vec3 AnchorAt(const Rigidbody& body, Vec3 local) {
@@ -382,9 +376,14 @@ Routine Hand::CoThrow(Vec3 targetPos) {
         grabbedRigidbody ? Math::Normalized(targetPos - grabbedRigidbody->Position()) : Vec3(0.0f);
     IThrowableObject* throwable = GrabbedThrowable();
     if (throwable) {
-        Log::Info("xx {0}, {1}, {2}, {3}", Show(targetPos),
-                  Show(grabbedRigidbody ? grabbedRigidbody->Position() : Vec3(0.0f)), Show(force),
-                  Show(grabbedTransform->Position()));
+        // Formatted in place: a throw logs without the heap.
+        const Vec3 from = grabbedRigidbody ? grabbedRigidbody->Position() : Vec3(0.0f);
+        const Vec3 held = grabbedTransform->Position();
+        Log::Info(
+            "xx ({:.2f}, {:.2f}, {:.2f}), ({:.2f}, {:.2f}, {:.2f}), ({:.2f}, {:.2f}, {:.2f}), ({:.2f}, "
+            "{:.2f}, {:.2f})",
+            targetPos.x, targetPos.y, targetPos.z, from.x, from.y, from.z, force.x, force.y, force.z, held.x,
+            held.y, held.z);
         throwable->Throw(grabbedTransform->Position(), force, throwForce);
         onThrow.Invoke();
     }
