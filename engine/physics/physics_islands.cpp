@@ -4,7 +4,8 @@
 
 bool PhysicsDynamicsWorld::Settled(const btCollisionObject& object) {
     const int state = object.getActivationState();
-    return state == ISLAND_SLEEPING || (state == WANTS_DEACTIVATION && object.getDeactivationTime() > gDeactivationTime);
+    return state == ISLAND_SLEEPING ||
+           (state == WANTS_DEACTIVATION && object.getDeactivationTime() > gDeactivationTime);
 }
 
 void PhysicsDynamicsWorld::calculateSimulationIslands() {
