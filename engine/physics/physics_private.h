@@ -1,5 +1,6 @@
 #pragma once
 // The Bullet side of the physics module. Included only by the module's own sources.
+#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -135,6 +136,15 @@ public:
     PhysicsWorldImpl* impl;
 };
 
+/// Bullet moves every dynamic body ahead of the solver, asleep or not; a sleeping one keeps still.
+class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override;
+};
+
 struct PairFilter final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
@@ -182,7 +192,7 @@ struct PhysicsWorldImpl {
     PhysicsDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics;
+    PhysicsDynamicsWorld dynamics;
     PairFilter pairFilter;
     btEmptyShape emptyShape;
     Vec3 gravity{0, -9.81f, 0};
@@ -256,6 +266,8 @@ struct PhysicsWorldImpl {
     std::vector<Collider*> solidScratch;  ///< a body's solid colliders while it is rebuilt
     std::vector<Collider*> belowScratch;  ///< colliders below a body that joins
     std::vector<Collider*> homelessScratch;
+    btAlignedObjectArray<btVector3> hullScratch;  ///< a hull's points while its shape is built
+    btConvexHullComputer hullCorners;
 
 private:
     void Attach(Collider* collider);

@@ -118,6 +118,20 @@ void PhysicsWorld::ResetLayerCollisionMatrix() {
     impl_->layerRowsChanged = true;
 }
 
+void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject()) continue;
+        if (!body.isActive()) {
+            // Contacts and continuous collision read this pose; a sleeping body may have been placed.
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            continue;
+        }
+        body.applyDamping(dt);
+        body.predictIntegratedTransform(dt, body.getInterpolationWorldTransform());
+    }
+}
+
 // Impl --------------------------------------------------------------------------------------------
 
 PhysicsWorldImpl::PhysicsWorldImpl(World& w)
