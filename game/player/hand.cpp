@@ -222,8 +222,8 @@ void Hand::OnRigidbodyCollisionEnter(const Collision& collision) {
         GrabTrigger* grabTrigger = bodyNode->GetComponentInParent<GrabTrigger>();
         if (throwable && throwable->Type() == ThrowableType::Object) {
             if (auto* object = dynamic_cast<ThrowableObject*>(throwable); object && !isGrabbing) {
-                object->SetGrabbed();  // its grab rigs join the simulation before the hand joints to them
                 Attach(*object, contact);
+                object->SetGrabbed();
                 if (grabTrigger) grabTrigger->OnGrab();
             }
         } else {
