@@ -12,17 +12,6 @@ bool ValidTriangle(const ColliderShape& d, size_t first) {
     const std::vector<uint32_t>& t = *d.triangles;
     return std::max({t[first], t[first + 1], t[first + 2]}) < d.points->size();
 }
-
-// Meshes repeat a corner once per face normal and may fill faces with points; every contact query
-// walks all of a hull's points, so it keeps only its corners (the same shape).
-void KeepHullCorners(btAlignedObjectArray<btVector3>& points, btConvexHullComputer& corners) {
-    if (points.size() <= 4) return;
-    corners.compute(&points[0].getX(), sizeof(btVector3), points.size(), 0, 0);
-    // A degenerate cloud (a point, a line) may give no hull: keep every point then.
-    if (corners.vertices.size() == 0 || corners.vertices.size() >= points.size()) return;
-    points.resize(0);
-    for (int i = 0; i < corners.vertices.size(); ++i) points.push_back(corners.vertices[i]);
-}
 }  // namespace
 
 void PhysicsWorldImpl::BuildShape(Collider* c) {
@@ -91,23 +80,21 @@ void PhysicsWorldImpl::BuildShape(Collider* c) {
             break;
         }
         case ColliderShape::Kind::Convex: {
-            btAlignedObjectArray<btVector3>& points = hullScratch;
-            points.resize(0);
+            auto hull = std::make_unique<btConvexHullShape>();
             Vec3 lo(0.0f), hi(0.0f);
+            bool first = true;
             if (d.points)
                 for (Vec3 p : *d.points) {
                     Vec3 q = p * sc;
-                    points.push_back(ToBt(q));
-                    lo = points.size() == 1 ? q : glm::min(lo, q);
-                    hi = points.size() == 1 ? q : glm::max(hi, q);
+                    hull->addPoint(ToBt(q), false);
+                    lo = first ? q : glm::min(lo, q);
+                    hi = first ? q : glm::max(hi, q);
+                    first = false;
                 }
-            if (points.size() == 0) {
+            if (first) {
                 Log::Warning("MeshCollider on \"{}\" has no points; it is a tiny sphere", c->node()->Name());
-                points.push_back(btVector3(0, 0, 0));
+                hull->addPoint(btVector3(0, 0, 0), false);
             }
-            KeepHullCorners(points, hullCorners);
-            auto hull =
-                std::make_unique<btConvexHullShape>(&points[0].getX(), points.size(), sizeof(btVector3));
             // A hull's margin grows it outwards: keep it small so objects rest on their faces.
             hull->setMargin(0.01f);
             hull->recalcLocalAabb();

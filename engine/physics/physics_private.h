@@ -1,6 +1,5 @@
 #pragma once
 // The Bullet side of the physics module. Included only by the module's own sources.
-#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -266,8 +265,6 @@ struct PhysicsWorldImpl {
     std::vector<Collider*> solidScratch;  ///< a body's solid colliders while it is rebuilt
     std::vector<Collider*> belowScratch;  ///< colliders below a body that joins
     std::vector<Collider*> homelessScratch;
-    btAlignedObjectArray<btVector3> hullScratch;  ///< a hull's points while its shape is built
-    btConvexHullComputer hullCorners;
 
 private:
     void Attach(Collider* collider);

@@ -123,7 +123,7 @@ void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar dt) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         if (body.isStaticOrKinematicObject()) continue;
         if (!body.isActive()) {
-            // Contacts and continuous collision read this pose; a sleeping body may have been placed.
+            // It may have been placed: its broadphase box and continuous collision read this pose.
             body.setInterpolationWorldTransform(body.getWorldTransform());
             continue;
         }

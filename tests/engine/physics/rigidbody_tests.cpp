@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/physics/capsule_collider.h"
-#include "engine/physics/mesh_collider.h"
 #include "physics_fixture.h"
 
 namespace {
@@ -172,41 +171,6 @@ TEST_F(PhysicsTest, SleepingBodyMovesWhenPlacedOrStruck) {
     EXPECT_NEAR(placed->Position().y, 0.5f, 0.05f);
     EXPECT_NEAR(placed->Position().x, 0.0f, 0.05f);
     EXPECT_GT(struck->Position().x, 5.3f) << "shoved by the sliding box";
-}
-
-// A mesh cube the way a renderer stores it: each corner once per face, plus points inside faces.
-// Its hull rests and stops rays like the box it is.
-TEST_F(PhysicsTest, MeshHullWithRepeatedPointsCollidesLikeItsShape) {
-    Ground();
-    std::vector<Vec3> points;
-    for (int face = 0; face < 6; ++face) {
-        for (float u : {-0.5f, 0.5f})
-            for (float v : {-0.5f, 0.5f}) {
-                Vec3 p(0.0f);
-                p[face / 2] = face % 2 ? 0.5f : -0.5f;
-                p[(face / 2 + 1) % 3] = u;
-                p[(face / 2 + 2) % 3] = v;
-                points.push_back(p);
-            }
-        Vec3 mid(0.0f);
-        mid[face / 2] = face % 2 ? 0.5f : -0.5f;
-        points.push_back(mid);
-    }
-    Node* n = world.CreateNode("MeshCube");
-    n->SetPosition({0, 2, 0});
-    n->SetRotation(glm::angleAxis(0.3f, glm::normalize(Vec3(1, 0, 1))));
-    n->SetLocalScale({2, 1, 1});
-    n->AddComponent<MeshCollider>()->SetPoints(points);
-    n->AddComponent<Rigidbody>();
-    Step(300);
-    EXPECT_NEAR(n->Position().y, 0.5f, 0.03f) << "rests on a face";
-    const Vec3 c = n->Position();
-    const Vec3 along = n->Rotation() * Vec3(1, 0, 0);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(c + along * 5.0f, -along, hit));
-    EXPECT_NEAR(hit.distance, 4.0f, 0.03f) << "keeps its full length";
-    ASSERT_TRUE(Physics::Raycast(c + Vec3(0, 5, 0), {0, -1, 0}, hit));
-    EXPECT_NEAR(hit.distance, 4.5f, 0.03f);
 }
 
 TEST_F(PhysicsTest, ChildCollidersMakeOneBodyWithTheirCentreOfMass) {
