@@ -220,6 +220,7 @@ struct TickTimer {
 // Bullet copies of the game's scene -------------------------------------------------------------------
 
 /// Bullet objects built from the game's: shapes, bodies, statics, joints, in a world of their own.
+template <class DynamicsWorld>
 struct BulletScene {
     /// The layer's pair rule; it reads only identities and flags, which the copies carry over.
     PairFilter pairFilter;
@@ -227,7 +228,7 @@ struct BulletScene {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     int solverIterations = 7;
 
@@ -389,8 +390,9 @@ struct BodySnapshot {
 };
 
 /// Lock-step copy: follows the game's set of objects and joints between frames and starts each of
-/// its steps from the game's body states taken at the start of the game's step (untimed).
-struct LockStepCopy : BulletScene {
+/// its steps from the game's body states taken at the start of the game's step (untimed). Its
+/// world forms islands as the game's does.
+struct LockStepCopy : BulletScene<PhysicsDynamicsWorld> {
     struct Entry {
         std::unique_ptr<btCollisionObject> object;
         bool seen = false;
@@ -409,6 +411,8 @@ struct LockStepCopy : BulletScene {
 
     explicit LockStepCopy(PhysicsWorldImpl& impl) : game(impl) {
         world.setGravity(impl.dynamics.getGravity());
+        world.getSolverInfo().m_minimumSolverBatchSize =
+            impl.dynamics.getSolverInfo().m_minimumSolverBatchSize;
         world.getSolverInfo().m_minimumSolverBatchSize =
             impl.dynamics.getSolverInfo().m_minimumSolverBatchSize;
         world.setForceUpdateAllAabbs(false);
@@ -569,7 +573,7 @@ struct LockStepCopy : BulletScene {
 
 /// The floor: the game's enemies and props as plain dynamic bodies (grab points and the player
 /// left out) on the level's statics, joints as in the game, taken once after the warm-up.
-struct PhysicsFloor : BulletScene {
+struct PhysicsFloor : BulletScene<btDiscreteDynamicsWorld> {
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btTypedConstraint>> joints;

@@ -14,6 +14,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_islands.h"
 #include "engine/physics/rigidbody.h"
 
 class World;
@@ -133,15 +134,6 @@ public:
     PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWorldImpl* impl)
         : btCollisionDispatcher(config), impl(impl) {}
     PhysicsWorldImpl* impl;
-};
-
-/// Bullet moves every dynamic body ahead of the solver, asleep or not; a sleeping one keeps still.
-class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    void predictUnconstraintMotion(btScalar dt) override;
 };
 
 struct PairFilter final : btOverlapFilterCallback {

@@ -173,6 +173,22 @@ TEST_F(PhysicsTest, SleepingBodyMovesWhenPlacedOrStruck) {
     EXPECT_GT(struck->Position().x, 5.3f) << "shoved by the sliding box";
 }
 
+TEST_F(PhysicsTest, ARestlessBodyKeepsOnlyItsNeighboursAwakeAndAPushStillWakesTheRow) {
+    Ground();
+    // Three boxes in a touching row; the first never counts as at rest (a twitching limb).
+    Node* restless = Box({0, 0.5f, 0});
+    Node* next = Box({1.0f, 0.5f, 0});
+    Node* far = Box({2.0f, 0.5f, 0});
+    Body(restless)->SetSleepThreshold(0);
+    Step(200);
+    EXPECT_FALSE(Body(restless)->IsSleeping());
+    EXPECT_FALSE(Body(next)->IsSleeping()) << "it touches the restless one";
+    EXPECT_TRUE(Body(far)->IsSleeping()) << "settled bodies do not chain it to the restless one";
+    Body(restless)->AddForce({6, 0, 0}, ForceMode::VelocityChange);
+    Step(40);
+    EXPECT_GT(far->Position().x, 2.1f) << "the push still travels down the row";
+}
+
 TEST_F(PhysicsTest, ChildCollidersMakeOneBodyWithTheirCentreOfMass) {
     Node* root = world.CreateNode("Dumbbell");
     root->SetPosition({0, 10, 0});
