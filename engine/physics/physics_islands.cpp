@@ -48,3 +48,17 @@ void PhysicsDynamicsWorld::calculateSimulationIslands() {
     }
     islands.storeIslandActivationState(this);
 }
+
+void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        if (body.isStaticOrKinematicObject()) continue;
+        if (!body.isActive()) {
+            // It may have been placed: its broadphase box and continuous collision read this pose.
+            body.setInterpolationWorldTransform(body.getWorldTransform());
+            continue;
+        }
+        body.applyDamping(dt);
+        body.predictIntegratedTransform(dt, body.getInterpolationWorldTransform());
+    }
+}

@@ -13,4 +13,8 @@ public:
     void calculateSimulationIslands() override;
     /// At rest past the deactivation time, or asleep.
     static bool Settled(const btCollisionObject& object);
+
+protected:
+    /// Bullet moves every dynamic body ahead of the solver, asleep or not; a sleeping one keeps still.
+    void predictUnconstraintMotion(btScalar dt) override;
 };

@@ -155,6 +155,24 @@ TEST_F(PhysicsTest, BodyAtRestFallsAsleepAndWakesOnAForce) {
     EXPECT_LT(n->Position().y, before.y);
 }
 
+TEST_F(PhysicsTest, SleepingBodyMovesWhenPlacedOrStruck) {
+    Ground();
+    Node* placed = Box({0, 0.5f, 0});
+    Node* struck = Box({5, 0.5f, 0});
+    Step(200);
+    ASSERT_TRUE(Body(placed)->IsSleeping());
+    ASSERT_TRUE(Body(struck)->IsSleeping());
+    placed->SetPosition({0, 3, 0});
+    Node* hammer = Box({3, 0.5f, 0});
+    Body(hammer)->SetVelocity({8, 0, 0});
+    Step(3);
+    EXPECT_LT(placed->Position().y, 3.0f) << "falls from where it was put";
+    Step(100);
+    EXPECT_NEAR(placed->Position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(placed->Position().x, 0.0f, 0.05f);
+    EXPECT_GT(struck->Position().x, 5.3f) << "shoved by the sliding box";
+}
+
 TEST_F(PhysicsTest, ARestlessBodyKeepsOnlyItsNeighboursAwakeAndAPushStillWakesTheRow) {
     Ground();
     // Three boxes in a touching row; the first never counts as at rest (a twitching limb).
