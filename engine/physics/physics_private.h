@@ -14,7 +14,7 @@
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_islands.h"
+#include "engine/physics/physics_dynamics_world.h"
 #include "engine/physics/rigidbody.h"
 
 class World;

@@ -1,5 +1,6 @@
 #pragma once
-// The Bullet world of the physics module, with its own rule for which bodies share an island.
+// The Bullet world of the physics module: its own rule for which bodies share an island, and no
+// work for sleeping bodies ahead of the solver.
 #include <btBulletDynamicsCommon.h>
 
 /// Bullet puts every pair of touching bodies in one island and sleeps an island only as a whole,

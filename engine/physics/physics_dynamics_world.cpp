@@ -1,4 +1,4 @@
-#include "engine/physics/physics_islands.h"
+#include "engine/physics/physics_dynamics_world.h"
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
