@@ -15,6 +15,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <execinfo.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -677,18 +679,25 @@ double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::ti
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-void BM_BusyLevel(benchmark::State& state) {
-    const int enemies = static_cast<int>(state.range(0));
-    for (auto _ : state) {
+/// One measured run: its counters and timed seconds, or why it could not run.
+struct Measurement {
+    std::map<std::string, double> counters;
+    double seconds = 0;
+    std::string error;
+};
+
+Measurement MeasureBusyLevel(int enemies) {
+    Measurement m;
+    {
         Game game(enemies);
         if (!game.main) {
-            state.SkipWithError("the scene Scenes/Main did not load");
-            return;
+            m.error = "the scene Scenes/Main did not load";
+            return m;
         }
         for (int i = 0; i < kWarmupFrames; ++i) game.world->Frame(kFrameTime);
         if (!game.Playing()) {
-            state.SkipWithError("Levels/Bench_Busy is not playing after the warm-up");
-            return;
+            m.error = "Levels/Bench_Busy is not playing after the warm-up";
+            return m;
         }
         PhysicsWorldImpl& physics = game.Physics();
         physics.Flush();
@@ -767,37 +776,93 @@ void BM_BusyLevel(benchmark::State& state) {
         }
         const double perStep = 1.0 / std::max(1, steps);
         const std::string floorRatio = "floor_ratio_" + std::to_string(enemies);
-        state.SetIterationTime((gameTotal + copyMs + floorMs) / 1000.0);
-        state.counters["game_ms_per_frame"] = gameTotal / kFrames;
-        state.counters["game_p95_ms"] = Percentile(gameMs, 0.95);
-        state.counters["game_bullet_ms_per_frame"] = gameTicks.ms / kFrames;
-        state.counters["copy_ms_per_frame"] = copyMs / kFrames;
-        state.counters["floor_ms_per_frame"] = floorMs / kFrames;
-        state.counters["copy_ratio"] = copyMs > 0 ? gameTotal / copyMs : 0;
-        state.counters[floorRatio] = floorMs > 0 ? gameTotal / floorMs : 0;
+        m.seconds = (gameTotal + copyMs + floorMs) / 1000.0;
+        m.counters["game_ms_per_frame"] = gameTotal / kFrames;
+        m.counters["game_p95_ms"] = Percentile(gameMs, 0.95);
+        m.counters["game_bullet_ms_per_frame"] = gameTicks.ms / kFrames;
+        m.counters["copy_ms_per_frame"] = copyMs / kFrames;
+        m.counters["floor_ms_per_frame"] = floorMs / kFrames;
+        m.counters["copy_ratio"] = copyMs > 0 ? gameTotal / copyMs : 0;
+        m.counters[floorRatio] = floorMs > 0 ? gameTotal / floorMs : 0;
         // Contacts and awake bodies per step of each side: the game and its copy must agree.
-        state.counters["game_contacts"] = static_cast<double>(gameTicks.contacts) * perStep;
-        state.counters["copy_contacts"] = static_cast<double>(copyTicks.contacts) * perStep;
-        state.counters["floor_contacts"] = static_cast<double>(floorTicks.contacts) * perStep;
-        state.counters["game_awake"] = static_cast<double>(gameTicks.awake) * perStep;
-        state.counters["copy_awake"] = static_cast<double>(copyTicks.awake) * perStep;
-        state.counters["floor_awake"] = static_cast<double>(floorTicks.awake) * perStep;
-        state.counters["allocs_per_frame"] = static_cast<double>(allocTotal) / kFrames;
-        state.counters["frames_with_allocs"] = framesWithAllocs;
-        state.counters["quiet_frames"] = quietFrames;
-        state.counters["quiet_allocs"] = static_cast<double>(quietAllocs);
-        state.counters["quiet_frames_with_allocs"] = quietFramesWithAllocs;
-        state.counters["steps"] = steps;
-        state.counters["bodies"] = static_cast<double>(physics.bodies.size());
-        state.counters["joints"] = physics.dynamics.getNumConstraints();
-        state.counters["copy_joints_skipped"] = copy.jointsSkipped;
-        state.counters["kills"] = kills;
-        state.counters["presses"] = presses;
+        m.counters["game_contacts"] = static_cast<double>(gameTicks.contacts) * perStep;
+        m.counters["copy_contacts"] = static_cast<double>(copyTicks.contacts) * perStep;
+        m.counters["floor_contacts"] = static_cast<double>(floorTicks.contacts) * perStep;
+        m.counters["game_awake"] = static_cast<double>(gameTicks.awake) * perStep;
+        m.counters["copy_awake"] = static_cast<double>(copyTicks.awake) * perStep;
+        m.counters["floor_awake"] = static_cast<double>(floorTicks.awake) * perStep;
+        m.counters["allocs_per_frame"] = static_cast<double>(allocTotal) / kFrames;
+        m.counters["frames_with_allocs"] = framesWithAllocs;
+        m.counters["quiet_frames"] = quietFrames;
+        m.counters["quiet_allocs"] = static_cast<double>(quietAllocs);
+        m.counters["quiet_frames_with_allocs"] = quietFramesWithAllocs;
+        m.counters["steps"] = steps;
+        m.counters["bodies"] = static_cast<double>(physics.bodies.size());
+        m.counters["joints"] = physics.dynamics.getNumConstraints();
+        m.counters["copy_joints_skipped"] = copy.jointsSkipped;
+        m.counters["kills"] = kills;
+        m.counters["presses"] = presses;
         std::printf("%s=%.3f\ncopy_ratio_%d=%.3f\nallocs_per_frame_%d=%.4f\nquiet_allocs_%d=%llu\n",
                     floorRatio.c_str(), floorMs > 0 ? gameTotal / floorMs : 0, enemies,
                     copyMs > 0 ? gameTotal / copyMs : 0, enemies, static_cast<double>(allocTotal) / kFrames,
                     enemies, static_cast<unsigned long long>(quietAllocs));
-        if (!stillPlaying) state.SkipWithError("the busy level ended before the last measured frame");
+        if (!stillPlaying) m.error = "the busy level ended before the last measured frame";
+    }
+    return m;
+}
+
+/// Runs `measure` in a child process: each enemy count plays from the executable's start-up
+/// state, as the game's statics (the player's data, A/B groups, loaded templates) would otherwise
+/// carry one count's play into the next and change how it plays.
+Measurement InFreshProcess(const std::function<Measurement()>& measure) {
+    int fds[2];
+    if (pipe(fds) != 0) return Measurement{{}, 0, "no pipe to a measuring process"};
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid < 0) return Measurement{{}, 0, "the measuring process did not start"};
+    if (pid == 0) {
+        close(fds[0]);
+        const Measurement m = measure();
+        std::string out = "seconds " + std::to_string(m.seconds) + "\n";
+        for (const auto& [name, value] : m.counters) out += name + " " + std::to_string(value) + "\n";
+        if (!m.error.empty()) out += "error " + m.error + "\n";
+        for (size_t done = 0; done < out.size();) {
+            const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        std::fflush(stdout);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string in;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) in.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Measurement m;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) m.error = "the measuring process died";
+    std::istringstream lines(in);
+    for (std::string name; lines >> name;) {
+        if (name == "error") {
+            std::getline(lines >> std::ws, m.error);
+        } else if (name == "seconds") {
+            lines >> m.seconds;
+        } else {
+            lines >> m.counters[name];
+        }
+    }
+    return m;
+}
+
+void BM_BusyLevel(benchmark::State& state) {
+    const int enemies = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const Measurement m = InFreshProcess([enemies] { return MeasureBusyLevel(enemies); });
+        for (const auto& [name, value] : m.counters) state.counters[name] = value;
+        state.SetIterationTime(m.seconds);
+        if (!m.error.empty()) state.SkipWithError(m.error.c_str());
     }
 }
 
