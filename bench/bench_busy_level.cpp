@@ -460,10 +460,7 @@ struct LockStepCopy : BulletScene<PhysicsDynamicsWorld> {
 
     explicit LockStepCopy(PhysicsWorldImpl& impl) : game(impl) {
         world.setGravity(impl.dynamics.getGravity());
-        world.getSolverInfo().m_minimumSolverBatchSize =
-            impl.dynamics.getSolverInfo().m_minimumSolverBatchSize;
-        world.getSolverInfo().m_minimumSolverBatchSize =
-            impl.dynamics.getSolverInfo().m_minimumSolverBatchSize;
+        world.getSolverInfo() = impl.dynamics.getSolverInfo();
         world.setForceUpdateAllAabbs(false);
         snapshots.resize(8);
         for (auto& s : snapshots) s.reserve(4096);
