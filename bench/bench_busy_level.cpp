@@ -1,6 +1,7 @@
 // The whole game on the busy level (Levels/Bench_Busy: its enemies thinned out or added to 5, 10,
 // 20, 40 or 80, 20 props, two barrels that blow up and a vase that shatters once a chosen enemy is
-// thrown mid-run, the bot playing) for 3,000 headless frames, side by side in one run with
+// thrown mid-run, the bot playing) for 3,000 headless frames, three seeded plays per enemy count,
+// each in a process of its own, side by side in one run with
 //  - a lock-step copy: Bullet alone stepping the same bodies, shapes and joints, each step started
 //    from the game's own body states (poses, velocities after the game's forces, sleep state), so
 //    both do the same work and only the layer's overhead differs (copy_ratio <= 1.10);
@@ -190,11 +191,11 @@ struct Game {
     Main* main = nullptr;
     AutoplayBot* bot = nullptr;
 
-    explicit Game(int enemies) {
+    Game(int enemies, uint64_t seed) {
         std::string pattern = (std::filesystem::temp_directory_path() / "fling-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dataDir = pattern;
         Log::SetEcho(false);
-        Random::InitState(1);
+        Random::InitState(seed);
         DataPaths::SetPersistentDataPath(dataDir);
         Resources::SetRoot(FLING_ASSET_DIR);
         Resources::AddRoot(FLING_BENCH_ASSET_DIR);
@@ -683,10 +684,10 @@ struct Measurement {
     std::string error;
 };
 
-Measurement MeasureBusyLevel(int enemies) {
+Measurement MeasureBusyLevel(int enemies, uint64_t seed) {
     Measurement m;
     {
-        Game game(enemies);
+        Game game(enemies, seed);
         if (!game.main) {
             m.error = "the scene Scenes/Main did not load";
             return m;
@@ -799,10 +800,6 @@ Measurement MeasureBusyLevel(int enemies) {
         m.counters["copy_joints_skipped"] = copy.jointsSkipped;
         m.counters["kills"] = kills;
         m.counters["presses"] = presses;
-        std::printf("%s=%.3f\ncopy_ratio_%d=%.3f\nallocs_per_frame_%d=%.4f\nquiet_allocs_%d=%llu\n",
-                    floorRatio.c_str(), floorMs > 0 ? gameTotal / floorMs : 0, enemies,
-                    copyMs > 0 ? gameTotal / copyMs : 0, enemies, static_cast<double>(allocTotal) / kFrames,
-                    enemies, static_cast<unsigned long long>(quietAllocs));
         if (!stillPlaying) m.error = "the busy level ended before the last measured frame";
     }
     return m;
@@ -853,13 +850,42 @@ Measurement InFreshProcess(const std::function<Measurement()>& measure) {
     return m;
 }
 
+/// The bot's play is chaotic: a different seed piles the ragdolls differently, and how much of a
+/// pile sleeps decides most of a run's physics cost. So each enemy count plays once per seed and
+/// its figures are those of the seeds together (times summed, other counters averaged).
+constexpr uint64_t kSeeds[] = {1, 2, 3};
+
 void BM_BusyLevel(benchmark::State& state) {
     const int enemies = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const Measurement m = InFreshProcess([enemies] { return MeasureBusyLevel(enemies); });
-        for (const auto& [name, value] : m.counters) state.counters[name] = value;
-        state.SetIterationTime(m.seconds);
-        if (!m.error.empty()) state.SkipWithError(m.error.c_str());
+        std::map<std::string, double> sum;
+        double seconds = 0;
+        std::vector<double> floorRatios;
+        for (uint64_t seed : kSeeds) {
+            const Measurement m = InFreshProcess([enemies, seed] { return MeasureBusyLevel(enemies, seed); });
+            if (!m.error.empty()) {
+                state.SkipWithError((m.error + " (seed " + std::to_string(seed) + ")").c_str());
+                return;
+            }
+            for (const auto& [name, value] : m.counters) sum[name] += value;
+            seconds += m.seconds;
+            const double floorMs = m.counters.at("floor_ms_per_frame");
+            floorRatios.push_back(floorMs > 0 ? m.counters.at("game_ms_per_frame") / floorMs : 0);
+        }
+        const double n = static_cast<double>(std::size(kSeeds));
+        for (const auto& [name, value] : sum) state.counters[name] = value / n;
+        const double gameMs = sum["game_ms_per_frame"], copyMs = sum["copy_ms_per_frame"];
+        const double floorMs = sum["floor_ms_per_frame"];
+        const std::string floorRatio = "floor_ratio_" + std::to_string(enemies);
+        state.counters["copy_ratio"] = copyMs > 0 ? gameMs / copyMs : 0;
+        state.counters[floorRatio] = floorMs > 0 ? gameMs / floorMs : 0;
+        for (size_t i = 0; i < floorRatios.size(); ++i)
+            state.counters["floor_ratio_seed" + std::to_string(kSeeds[i])] = floorRatios[i];
+        state.SetIterationTime(seconds);
+        std::printf("%s=%.3f\ncopy_ratio_%d=%.3f\nallocs_per_frame_%d=%.4f\nquiet_allocs_%d=%.1f\n",
+                    floorRatio.c_str(), state.counters[floorRatio].value, enemies,
+                    state.counters["copy_ratio"].value, enemies, state.counters["allocs_per_frame"].value,
+                    enemies, state.counters["quiet_allocs"].value);
     }
 }
 
