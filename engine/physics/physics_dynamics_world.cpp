@@ -62,3 +62,36 @@ void PhysicsDynamicsWorld::predictUnconstraintMotion(btScalar dt) {
         body.predictIntegratedTransform(dt, body.getInterpolationWorldTransform());
     }
 }
+
+void PhysicsDynamicsWorld::updateActivationState(btScalar timeStep) {
+    // Bullet's pass, except that a body moving at less than twice its rest speeds only pauses its
+    // rest timer: a limb of a ragdoll lying in a pile twitches just past them every few seconds.
+    constexpr float kTwitch = 2.0f;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& rb = *m_nonStaticRigidBodies[i];
+        const int state = rb.getActivationState();
+        if (state != ISLAND_SLEEPING && state != DISABLE_DEACTIVATION) {
+            const float v2 = rb.getLinearVelocity().length2(), w2 = rb.getAngularVelocity().length2();
+            const float lin = rb.getLinearSleepingThreshold(), ang = rb.getAngularSleepingThreshold();
+            if (v2 < lin * lin && w2 < ang * ang) {
+                rb.setDeactivationTime(rb.getDeactivationTime() + timeStep);
+            } else if (v2 >= kTwitch * kTwitch * lin * lin || w2 >= kTwitch * kTwitch * ang * ang) {
+                rb.setDeactivationTime(0);
+                rb.setActivationState(0);
+            }
+        }
+        if (rb.wantsSleeping()) {
+            if (rb.isStaticOrKinematicObject()) {
+                rb.setActivationState(ISLAND_SLEEPING);
+            } else {
+                if (rb.getActivationState() == ACTIVE_TAG) rb.setActivationState(WANTS_DEACTIVATION);
+                if (rb.getActivationState() == ISLAND_SLEEPING) {
+                    rb.setAngularVelocity(btVector3(0, 0, 0));
+                    rb.setLinearVelocity(btVector3(0, 0, 0));
+                }
+            }
+        } else if (rb.getActivationState() != DISABLE_DEACTIVATION) {
+            rb.setActivationState(ACTIVE_TAG);
+        }
+    }
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The Bullet world of the physics module: its own rule for which bodies share an island, and no
-// work for sleeping bodies ahead of the solver.
+// The Bullet world of the physics module: its own rules for which bodies share an island and when a
+// body has come to rest, and no work for sleeping bodies ahead of the solver.
 #include <btBulletDynamicsCommon.h>
 
 /// Bullet puts every pair of touching bodies in one island and sleeps an island only as a whole,
@@ -18,4 +18,6 @@ public:
 protected:
     /// Bullet moves every dynamic body ahead of the solver, asleep or not; a sleeping one keeps still.
     void predictUnconstraintMotion(btScalar dt) override;
+    /// A twitch just past the rest speeds pauses a body's rest timer instead of restarting it.
+    void updateActivationState(btScalar timeStep) override;
 };

@@ -189,6 +189,30 @@ TEST_F(PhysicsTest, ARestlessBodyKeepsOnlyItsNeighboursAwakeAndAPushStillWakesTh
     EXPECT_GT(far->Position().x, 2.1f) << "the push still travels down the row";
 }
 
+TEST_F(PhysicsTest, TwitchesJustPastTheRestSpeedsStillLetABodySleepAndRealSpinsDoNot) {
+    // A unit box rests below 0.245 rad/s (the default threshold's energy); every half second it is
+    // given a spin about the vertical, which its friction stops within two steps: the first leaves
+    // it turning at 0.4 rad/s after the step, the second at well over twice the rest speed.
+    struct Case {
+        float spin;
+        bool sleeps;
+    };
+    for (const Case& c : {Case{0.9f, true}, Case{2.0f, false}}) {
+        Node* ground = Ground();
+        Node* box = Box({0, 0.5f, 0});
+        Step(10);
+        bool slept = false;
+        for (int i = 0; i < 200; ++i) {
+            if (i % 25 == 0) Body(box)->AddTorque({0, c.spin, 0}, ForceMode::VelocityChange);
+            Step();
+            slept = slept || Body(box)->IsSleeping();
+        }
+        EXPECT_EQ(slept, c.sleeps) << "spin " << c.spin;
+        world.DestroyImmediate(box);
+        world.DestroyImmediate(ground);
+    }
+}
+
 TEST_F(PhysicsTest, ChildCollidersMakeOneBodyWithTheirCentreOfMass) {
     Node* root = world.CreateNode("Dumbbell");
     root->SetPosition({0, 10, 0});
