@@ -773,15 +773,12 @@ Measurement MeasureBusyLevel(int enemies, uint64_t seed) {
             quietFramesWithAllocs += allocs[f] > 0;
         }
         const double perStep = 1.0 / std::max(1, steps);
-        const std::string floorRatio = "floor_ratio_" + std::to_string(enemies);
         m.seconds = (gameTotal + copyMs + floorMs) / 1000.0;
         m.counters["game_ms_per_frame"] = gameTotal / kFrames;
         m.counters["game_p95_ms"] = Percentile(gameMs, 0.95);
         m.counters["game_bullet_ms_per_frame"] = gameTicks.ms / kFrames;
         m.counters["copy_ms_per_frame"] = copyMs / kFrames;
         m.counters["floor_ms_per_frame"] = floorMs / kFrames;
-        m.counters["copy_ratio"] = copyMs > 0 ? gameTotal / copyMs : 0;
-        m.counters[floorRatio] = floorMs > 0 ? gameTotal / floorMs : 0;
         // Contacts and awake bodies per step of each side: the game and its copy must agree.
         m.counters["game_contacts"] = static_cast<double>(gameTicks.contacts) * perStep;
         m.counters["copy_contacts"] = static_cast<double>(copyTicks.contacts) * perStep;
