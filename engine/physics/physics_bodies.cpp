@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/physics/hull_corners.h"
 #include "engine/physics/physics_private.h"
 
 namespace {
@@ -83,14 +84,18 @@ void PhysicsWorldImpl::BuildShape(Collider* c) {
             auto hull = std::make_unique<btConvexHullShape>();
             Vec3 lo(0.0f), hi(0.0f);
             bool first = true;
+            btAlignedObjectArray<btVector3>& corners = hullScratch;
+            corners.resize(0);
             if (d.points)
                 for (Vec3 p : *d.points) {
                     Vec3 q = p * sc;
-                    hull->addPoint(ToBt(q), false);
+                    corners.push_back(ToBt(q));
                     lo = first ? q : glm::min(lo, q);
                     hi = first ? q : glm::max(hi, q);
                     first = false;
                 }
+            KeepHullCorners(corners);
+            for (int i = 0; i < corners.size(); ++i) hull->addPoint(corners[i], false);
             if (first) {
                 Log::Warning("MeshCollider on \"{}\" has no points; it is a tiny sphere", c->node()->Name());
                 hull->addPoint(btVector3(0, 0, 0), false);

@@ -264,6 +264,8 @@ struct PhysicsWorldImpl {
     std::vector<Collider*> solidScratch;  ///< a body's solid colliders while it is rebuilt
     std::vector<Collider*> belowScratch;  ///< colliders below a body that joins
     std::vector<Collider*> homelessScratch;
+    btManifoldArray manifoldScratch;              ///< a pair's manifolds, looked at before its narrowphase
+    btAlignedObjectArray<btVector3> hullScratch;  ///< a convex collider's points while its shape is built
 
 private:
     void Attach(Collider* collider);

@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_private.h"
+#include "engine/physics/separation_bound.h"
 
 namespace {
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -32,15 +33,36 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     return a->impl->ignoredPairs.empty() || !a->impl->IsIgnored(c0, c1);
 }
 
+// Past this much beyond its contact threshold a pair is surely out of reach, whatever the rounding
+// of the closest-point search.
+constexpr btScalar kFarSlack = 1e-3f;
+
+/// The pair's one manifold is empty and its shapes lie beyond the manifold's contact threshold: the
+/// closest-point search would add no point and have nothing to refresh.
+bool FarAndUntouched(PhysicsWorldImpl& impl, const btBroadphasePair& pair, const btCollisionObject& o0,
+                     const btCollisionObject& o1) {
+    if (!pair.m_algorithm) return false;
+    btManifoldArray& manifolds = impl.manifoldScratch;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    if (manifolds.size() != 1 || manifolds[0]->getNumContacts() != 0) return false;
+    btScalar bound;
+    return SeparationLowerBound(o0, o1, bound) &&
+           bound > manifolds[0]->getContactBreakingThreshold() + kFarSlack;
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     PhysicsWorldImpl* impl = static_cast<PhysicsDispatcher&>(dispatcher).impl;
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (!impl->ignoredPairs.empty()) {
-        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
         Collider* c0 = PhysicsWorldImpl::ColliderOf(o0, -1);
         Collider* c1 = PhysicsWorldImpl::ColliderOf(o1, -1);
         if (c0 && c1 && impl->IsIgnored(c0, c1)) return;
     }
+    // Most overlapping boxes hold shapes well apart (a ragdoll's own limbs): Bullet would search
+    // their closest points every step to find nothing.
+    if (FarAndUntouched(*impl, pair, *o0, *o1)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
@@ -140,7 +162,11 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     dynamics.setForceUpdateAllAabbs(false);   // static objects update their box when moved
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     dynamics.getSolverInfo().m_minimumSolverBatchSize = 1;
+    // An island whose rows all change a velocity by less than 1e-5 m/s has converged: a held rig
+    // (60 iterations) stops there instead of repeating what it has.
+    dynamics.getSolverInfo().m_leastSquaresResidualThreshold = 1e-10f;
     dispatcher.setNearCallback(&NearCallback);
+    manifoldScratch.reserve(4);
     // Islands are found anew every step over all bodies: room for a crowded level's.
     dynamics.getSimulationIslandManager()->getUnionFind().allocate(4096);
     // Bullet's hooks are process-wide and the same for every world: set them once.
