@@ -167,6 +167,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     dynamics.getSolverInfo().m_leastSquaresResidualThreshold = 1e-10f;
     dispatcher.setNearCallback(&NearCallback);
     manifoldScratch.reserve(4);
+    // Pairs are found once per step for every moved proxy together, not one tree query per move:
+    // an animated enemy moves all its parts every step.
+    broadphase.m_deferedcollide = true;
     // Islands are found anew every step over all bodies: room for a crowded level's.
     dynamics.getSimulationIslandManager()->getUnionFind().allocate(4096);
     // Bullet's hooks are process-wide and the same for every world: set them once.
