@@ -1,7 +1,9 @@
 #include "engine/physics/physics_world.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/physics/capsule_box_contact.h"
 #include "engine/physics/physics_private.h"
 #include "engine/physics/separation_bound.h"
 
@@ -51,6 +54,42 @@ bool FarAndUntouched(PhysicsWorldImpl& impl, const btBroadphasePair& pair, const
            bound > manifolds[0]->getContactBreakingThreshold() + kFarSlack;
 }
 
+/// A capsule against a box: adds to the pair's manifold the point Bullet's search would add, found
+/// in closed form. False when the search must run (a deep overlap, no manifold yet).
+bool ClosedFormCapsuleBox(PhysicsWorldImpl& impl, btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                          const btDispatcherInfo& info, const btCollisionObject& o0,
+                          const btCollisionObject& o1) {
+    const int type0 = o0.getCollisionShape()->getShapeType(), type1 = o1.getCollisionShape()->getShapeType();
+    const bool capsuleFirst = type0 == CAPSULE_SHAPE_PROXYTYPE && type1 == BOX_SHAPE_PROXYTYPE;
+    if (!capsuleFirst && !(type0 == BOX_SHAPE_PROXYTYPE && type1 == CAPSULE_SHAPE_PROXYTYPE)) return false;
+    if (!pair.m_algorithm || info.m_dispatchFunc != btDispatcherInfo::DISPATCH_DISCRETE) return false;
+    if (!dispatcher.needsCollision(&o0, &o1)) return true;  // as Bullet: a sleeping pair keeps its points
+    btManifoldArray& manifolds = impl.manifoldScratch;
+    manifolds.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    if (manifolds.size() != 1) return false;
+    const btCollisionObject& capsule = capsuleFirst ? o0 : o1;
+    const btCollisionObject& box = capsuleFirst ? o1 : o0;
+    CapsuleBoxContact contact;
+    if (!ClosestCapsuleBox(
+            *static_cast<const btCapsuleShape*>(capsule.getCollisionShape()), capsule.getWorldTransform(),
+            *static_cast<const btBoxShape*>(box.getCollisionShape()), box.getWorldTransform(), contact))
+        return false;
+    const btCollisionObjectWrapper wrap0(nullptr, o0.getCollisionShape(), &o0, o0.getWorldTransform(), -1,
+                                         -1);
+    const btCollisionObjectWrapper wrap1(nullptr, o1.getCollisionShape(), &o1, o1.getWorldTransform(), -1,
+                                         -1);
+    btManifoldResult result(&wrap0, &wrap1);
+    result.setPersistentManifold(manifolds[0]);
+    // Bullet's convention: the normal on the second object, pointing at the first.
+    if (capsuleFirst)
+        result.addContactPoint(contact.normal, contact.onBox, contact.distance);
+    else
+        result.addContactPoint(-contact.normal, contact.onCapsule, contact.distance);
+    result.refreshContactPoints();
+    return true;
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     PhysicsWorldImpl* impl = static_cast<PhysicsDispatcher&>(dispatcher).impl;
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
@@ -63,6 +102,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     // Most overlapping boxes hold shapes well apart (a ragdoll's own limbs): Bullet would search
     // their closest points every step to find nothing.
     if (FarAndUntouched(*impl, pair, *o0, *o1)) return;
+    // Limbs on the ground and on a ragdoll's own boxes: most of the contacts that remain.
+    if (ClosedFormCapsuleBox(*impl, pair, dispatcher, info, *o0, *o1)) return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 

@@ -1,5 +1,6 @@
-// The shortcuts taken before Bullet's closest-point search: a distance bound that must never exceed
-// the distance the search finds, and hulls cut to their corners that keep the same surface.
+// The shortcuts taken around Bullet's closest-point search: a distance bound that must never exceed
+// the distance the search finds, a capsule-box contact found in closed form that must agree with it,
+// and hulls cut to their corners that keep the same surface.
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -7,16 +8,24 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 
+#include "engine/physics/capsule_box_contact.h"
 #include "engine/physics/hull_corners.h"
 #include "engine/physics/separation_bound.h"
 
 namespace {
 
-/// The distance between the two objects' surfaces as Bullet's narrowphase finds it.
-btScalar SearchedDistance(const btCollisionObject& a, const btCollisionObject& b) {
+struct Searched {
+    btScalar distance;
+    btVector3 normalOnB;  // towards a
+    btVector3 pointOnB;
+};
+
+/// The closest points of the two objects' surfaces as Bullet's narrowphase finds them.
+Searched Search(const btCollisionObject& a, const btCollisionObject& b) {
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver depth;
     btGjkPairDetector gjk(static_cast<const btConvexShape*>(a.getCollisionShape()),
@@ -26,7 +35,11 @@ btScalar SearchedDistance(const btCollisionObject& a, const btCollisionObject& b
     input.m_transformB = b.getWorldTransform();
     btPointCollector result;
     gjk.getClosestPoints(input, result, nullptr);
-    return result.m_distance;
+    return {result.m_distance, result.m_normalOnBInWorld, result.m_pointInWorld};
+}
+
+btScalar SearchedDistance(const btCollisionObject& a, const btCollisionObject& b) {
+    return Search(a, b).distance;
 }
 
 btTransform RandomPose(std::mt19937& rng, float spread) {
@@ -99,6 +112,60 @@ TEST(SeparationBound, LeavesPairsWithClosedFormTestsToBullet) {
         btScalar bound;
         EXPECT_FALSE(SeparationLowerBound(a, b, bound));
     }
+}
+
+TEST(CapsuleBoxContact, AgreesWithBulletsSearchOutsideTheCore) {
+    std::mt19937 rng(11);
+    btBoxShape ground(btVector3(4, 0.5f, 4));
+    btBoxShape hips(btVector3(0.15f, 0.1f, 0.1f));
+    hips.setMargin(0.04f);
+    btCapsuleShape limb(0.06f, 0.35f);
+    btCapsuleShapeX sideways(0.1f, 0.5f);
+    struct Case {
+        btBoxShape* box;
+        btCapsuleShape* capsule;
+        float spread;
+    };
+    for (const Case& c :
+         {Case{&ground, &limb, 1.0f}, Case{&hips, &limb, 0.5f}, Case{&hips, &sideways, 0.6f}}) {
+        int compared = 0;
+        for (int i = 0; i < 3000; ++i) {
+            btCollisionObject box, capsule;
+            box.setCollisionShape(c.box);
+            capsule.setCollisionShape(c.capsule);
+            box.setWorldTransform(RandomPose(rng, 0.2f));
+            capsule.setWorldTransform(RandomPose(rng, c.spread));
+            CapsuleBoxContact contact;
+            if (!ClosestCapsuleBox(*c.capsule, capsule.getWorldTransform(), *c.box, box.getWorldTransform(),
+                                   contact))
+                continue;
+            ++compared;
+            const Searched s = Search(capsule, box);
+            // The closed form is the exact least distance; the search stops within its tolerance.
+            ASSERT_NEAR(contact.distance, s.distance, 1e-3f) << "pose " << i;
+            EXPECT_LE(contact.distance, s.distance + 1e-5f) << "pose " << i;
+            if (contact.distance > 0.3f) continue;  // far apart, only the distance matters
+            // Where a segment lies along a face, any point of it is closest: compare directions.
+            EXPECT_GT(contact.normal.dot(s.normalOnB), 0.99f) << "pose " << i;
+            EXPECT_NEAR((contact.onCapsule - contact.onBox).dot(contact.normal), contact.distance, 1e-4f);
+            EXPECT_NEAR((contact.onCapsule - contact.onBox).length(), std::fabs(contact.distance), 1e-4f);
+        }
+        EXPECT_GT(compared, 1000);
+    }
+}
+
+TEST(CapsuleBoxContact, LeavesASegmentInsideTheCoreToBullet) {
+    btBoxShape box(btVector3(1, 1, 1));
+    btCapsuleShape capsule(0.1f, 1.0f);
+    CapsuleBoxContact contact;
+    const btTransform through(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0));
+    EXPECT_FALSE(ClosestCapsuleBox(capsule, through, box, btTransform::getIdentity(), contact));
+    // Resting on the top face, sunk by 2 cm: a negative distance along +y.
+    const btTransform lying(btQuaternion(btVector3(0, 0, 1), SIMD_HALF_PI), btVector3(0, 1.08f, 0));
+    ASSERT_TRUE(ClosestCapsuleBox(capsule, lying, box, btTransform::getIdentity(), contact));
+    EXPECT_NEAR(contact.distance, -0.02f, 1e-5f);
+    EXPECT_NEAR(contact.normal.y(), 1.0f, 1e-5f);
+    EXPECT_NEAR(contact.onBox.y(), 1.0f, 1e-5f);
 }
 
 TEST(HullCorners, KeepsExactlyTheCornersInTheirOrder) {
