@@ -154,6 +154,7 @@ void Node::MarkTransformDirty() {
     // cleans this node, and hasChanged is only cleared by a reader of the pose.
     if (worldDirty_ && hasChanged_) return;
     hasChanged_ = true;
+    if (changeFlag_) *changeFlag_ = 1;
     worldDirty_ = true;
     for (auto& child : children_) child->MarkTransformDirty();
 }
@@ -271,6 +272,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component, uint32_t cal
     c->node_ = this;
     c->callbacks_ = callbacks;
     components_.push_back(std::move(component));
+    componentCallbacks_ |= callbacks;
     world_->OnComponentAdded(c);
     return c;
 }

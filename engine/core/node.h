@@ -103,7 +103,18 @@ public:
 
     /// Set whenever this node's world pose changes (also through an ancestor); cleared by its reader.
     bool HasChanged() const { return hasChanged_; }
-    void SetHasChanged(bool changed) { hasChanged_ = changed; }
+    void SetHasChanged(bool changed) {
+        hasChanged_ = changed;
+        if (changed && changeFlag_) *changeFlag_ = 1;
+    }
+    /// The reader's flag, set to 1 whenever HasChanged becomes true (and now, if it is), so the
+    /// reader visits only the nodes that changed instead of every node it follows. One reader per
+    /// node; it must outlive the setting or take it back (null) first.
+    void SetChangeFlag(uint8_t* flag) {
+        changeFlag_ = flag;
+        if (flag && hasChanged_) *flag = 1;
+    }
+    uint8_t* ChangeFlag() const { return changeFlag_; }
 
     // Components
     template <class T, class... Args>
@@ -116,6 +127,8 @@ public:
     /// Adds a component built elsewhere (the template loader); `callbacks` from CallbackMaskOf.
     Component* AddComponent(std::unique_ptr<Component> component, uint32_t callbacks);
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
+    /// The callbacks (kCalls... bits) that any of the components overrides.
+    uint32_t ComponentCallbacks() const { return componentCallbacks_; }
 
     /// The component as a T, or null. Lookups run over every component many times a frame, and
     /// dynamic_cast is dear: for a final T comparing the dynamic type is enough, and for another
@@ -205,8 +218,10 @@ private:
     bool destroying_ = false;
     bool hasChanged_ = true;
     Node* parent_ = nullptr;
+    uint8_t* changeFlag_ = nullptr;
     NodeList children_;
     PooledVector<std::unique_ptr<Component>> components_;
+    uint32_t componentCallbacks_ = 0;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};

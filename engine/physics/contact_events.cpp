@@ -40,9 +40,15 @@ bool Live(const Collider* c) {
 
 /// Whether a component of `node` overrides one of the `callbacks`.
 bool Listens(const Node* node, uint32_t callbacks) {
-    for (const auto& c : node->Components())
-        if (c->Callbacks() & callbacks) return true;
-    return false;
+    return (node->ComponentCallbacks() & callbacks) != 0;
+}
+
+/// Whether the collider's node or its body's node takes stay messages of that kind.
+bool TakesStay(const Collider* c, bool trigger) {
+    const uint32_t callbacks = trigger ? kCallsTriggerStay : kCallsCollisionStay;
+    if (Listens(c->node(), callbacks)) return true;
+    const Rigidbody* body = c->AttachedRigidbody();
+    return body && body->node() != c->node() && Listens(body->node(), callbacks);
 }
 
 /// Calls every active component of `node` (that overrides one of `callbacks`, unless 0); stops as
@@ -114,7 +120,10 @@ void PhysicsWorldImpl::CollectEvents() {
             while (j < previousTouches.size() && SameKey(previousTouches[j], t)) ++j;
         // Nothing changes between two sleeping (or static) sides: no stay callbacks for them.
         bool asleep = !Awake(t.manifold->getBody0()) && !Awake(t.manifold->getBody1());
-        if (!(stay && asleep)) {
+        // Most touching pairs stay touching step after step and nobody takes their stay messages:
+        // their contacts are not copied out at all.
+        bool unheard = stay && !TakesStay(t.a.Get(), t.trigger) && !TakesStay(t.b.Get(), t.trigger);
+        if (!(stay && asleep) && !unheard) {
             Event e{stay ? EventKind::Stay : EventKind::Enter,   t.trigger, t.a,        t.b,
                     static_cast<uint32_t>(eventContacts.size()), 0,         Vec3(0.0f), Vec3(0.0f)};
             if (!t.trigger) {

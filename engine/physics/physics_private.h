@@ -89,6 +89,8 @@ struct BodyState {
     bool rebuild = true;
     bool moved = false;  ///< the node takes the body pose after the next step
     bool hasTarget = false;
+    /// Raised by the body's node and its colliders' nodes when one of them changes.
+    uint8_t nodesChanged = 0;
     btTransform target = btTransform::getIdentity();
     int depth = 0;
     // Queued for the next step.
@@ -264,6 +266,12 @@ struct PhysicsWorldImpl {
     std::vector<Collider*> solidScratch;  ///< a body's solid colliders while it is rebuilt
     std::vector<Collider*> belowScratch;  ///< colliders below a body that joins
     std::vector<Collider*> homelessScratch;
+    std::vector<Rigidbody*> written;  ///< bodies whose nodes took their pose this step
+    /// Raised by the nodes of static colliders when one of them changes.
+    uint8_t staticsChanged = 0;
+    /// Points the node's change flag at whatever follows it here: its body, the body its
+    /// colliders belong to, the statics, or nothing.
+    void RewatchNode(Node* node);
 
 private:
     void Attach(Collider* collider);
@@ -281,6 +289,8 @@ private:
     uint32_t MaskOf(uint32_t group) const;
     void RefreshAllFilters();
     void SortBodies();
+    /// Moves a body's trigger objects to its pose.
+    void FollowTriggers(BodyState& s);
     void Integrate(float dt);
     void WriteOut();
     void CheckBreaks();

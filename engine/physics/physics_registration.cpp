@@ -18,6 +18,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* body) {
     bodies.push_back(body);
     bodiesSorted = false;
     rebuilds.push_back(body);
+    RewatchNode(body->node());
     // Colliders below may now belong to this body.
     std::vector<Collider*>& below = belowScratch;
     below.clear();
@@ -46,7 +47,26 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* body) {
     }
     std::erase(bodies, body);
     std::erase(rebuilds, body);
+    // Nothing may point at the flag of the state about to go; the colliders' next homes set theirs.
+    body->node()->SetChangeFlag(nullptr);
+    for (Collider* c : s.colliders) c->node()->SetChangeFlag(nullptr);
     body->state_.reset();
+}
+
+void PhysicsWorldImpl::RewatchNode(Node* node) {
+    uint8_t* flag = nullptr;
+    if (Rigidbody* rb = node->GetComponent<Rigidbody>(); rb && rb->State() && rb->State()->impl == this)
+        flag = &rb->State()->nodesChanged;
+    for (size_t i = 0; !flag && i < node->Components().size(); ++i) {
+        auto* c = Node::As<Collider>(node->Components()[i].get());
+        const ColliderState* cs = c ? c->State() : nullptr;
+        if (!cs || cs->impl != this) continue;
+        if (cs->body)
+            flag = &cs->body->State()->nodesChanged;
+        else if (cs->object)
+            flag = &staticsChanged;
+    }
+    node->SetChangeFlag(flag);
 }
 
 void PhysicsWorldImpl::RemoveBodyFromWorld(Rigidbody* body) {
@@ -115,6 +135,7 @@ void PhysicsWorldImpl::Detach(Collider* c) {
     }
     s.shape.reset();
     s.triangles.reset();
+    RewatchNode(c->node());
 }
 
 void PhysicsWorldImpl::Attach(Collider* c) {
@@ -133,6 +154,7 @@ void PhysicsWorldImpl::Attach(Collider* c) {
     } else {
         BuildStatic(c);
     }
+    RewatchNode(c->node());
 }
 
 void PhysicsWorldImpl::AddJoint(Joint* joint) {

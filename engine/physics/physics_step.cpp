@@ -41,6 +41,12 @@ void PhysicsWorldImpl::SyncIn() {
         Rigidbody* body = bodies[i];
         BodyState& s = *body->State();
         if (!s.inWorld) continue;
+        // Reading every node of every body each step costs more than the rest of this pass: the
+        // nodes say when one of them changed.
+        if (!s.nodesChanged) {
+            if (s.hasTriggers && s.rb->isActive()) FollowTriggers(s);
+            continue;
+        }
         Node* node = body->node();
         bool moved = node->HasChanged();
         bool reshape = false;
@@ -70,14 +76,13 @@ void PhysicsWorldImpl::SyncIn() {
             node->SetHasChanged(false);
             for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
         }
-        // Triggers follow their body.
-        if (s.hasTriggers && (s.rb->isActive() || moved || reshape)) {
-            btTransform nodePose = s.rb->getWorldTransform() * s.comInverse;
-            for (Collider* c : s.colliders)
-                if (ColliderState* cs = c->State(); cs->object)
-                    cs->object->setWorldTransform(nodePose * cs->local);
-        }
+        // A collider's node that moved without reshaping stays changed, and is looked at again.
+        s.nodesChanged = node->HasChanged();
+        for (Collider* c : s.colliders) s.nodesChanged |= c->node()->HasChanged();
+        if (s.hasTriggers && (s.rb->isActive() || moved || reshape)) FollowTriggers(s);
     }
+    if (!staticsChanged) return;
+    staticsChanged = 0;
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* c = colliders[i];
         ColliderState& cs = *c->State();
@@ -88,12 +93,19 @@ void PhysicsWorldImpl::SyncIn() {
         if (glm::any(glm::notEqual(glm::abs(cn->LossyScale()), cs.scale))) {
             Detach(c);
             BuildStatic(c);
+            RewatchNode(cn);
         } else {
             cs.object->setWorldTransform(NodePose(*cn) * cs.local);
             dynamics.updateSingleAabb(cs.object.get());
             if (!c->IsTrigger()) NoteStatic(*cs.object);
         }
     }
+}
+
+void PhysicsWorldImpl::FollowTriggers(BodyState& s) {
+    btTransform nodePose = s.rb->getWorldTransform() * s.comInverse;
+    for (Collider* c : s.colliders)
+        if (ColliderState* cs = c->State(); cs->object) cs->object->setWorldTransform(nodePose * cs->local);
 }
 
 void PhysicsWorldImpl::Integrate(float dt) {
@@ -153,12 +165,14 @@ void PhysicsWorldImpl::Integrate(float dt) {
 }
 
 void PhysicsWorldImpl::WriteOut() {
+    written.clear();
     for (Rigidbody* body : bodies) {
         BodyState& s = *body->State();
         if (!s.inWorld) continue;
-        bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
-        s.moved = write;  // reused below as "written this step"
+        const bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
+        s.moved = false;
         if (!write) continue;
+        written.push_back(body);
         btTransform t = s.rb->getWorldTransform() * s.comInverse;
         Node* node = body->node();
         Vec3 p = ToVec(t.getOrigin());
@@ -175,12 +189,11 @@ void PhysicsWorldImpl::WriteOut() {
         }
     }
     // Only now: writing a parent marks its children changed.
-    for (Rigidbody* body : bodies) {
+    for (Rigidbody* body : written) {
         BodyState& s = *body->State();
-        if (!s.moved) continue;
-        s.moved = false;
         body->node()->SetHasChanged(false);
         for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
+        s.nodesChanged = 0;
     }
 }
 
