@@ -173,6 +173,36 @@ TEST_F(PhysicsTest, SleepingBodyMovesWhenPlacedOrStruck) {
     EXPECT_GT(struck->Position().x, 5.3f) << "shoved by the sliding box";
 }
 
+// Moved after a long quiet spell, each node still carries its collider: a static one moved through
+// its parent, a sleeping body, a collider whose body was removed, a body's collider on a child node.
+TEST_F(PhysicsTest, NodesMovedAfterQuietStepsStillCarryTheirColliders) {
+    Ground();
+    Node* holder = world.CreateNode("Holder");
+    Box({-6, 0.5f, 0}, Vec3(1.0f), false)->SetParent(holder);
+    Node* sleeper = Box({-2, 0.5f, 0});
+    Node* orphan = Box({2, 0.5f, 0});
+    Node* carrier = world.CreateNode("Carrier");
+    carrier->SetPosition({6, 0.5f, 0});
+    Node* part = Box({6, 0.5f, 0}, Vec3(1.0f), false);
+    part->SetParent(carrier);
+    carrier->AddComponent<Rigidbody>();
+    Step(200);
+    ASSERT_TRUE(Body(sleeper)->IsSleeping());
+    world.Destroy(Body(orphan));
+    Step(50);
+
+    holder->SetPosition({0, 4, 0});
+    sleeper->SetPosition({-2, 4.5f, 0});
+    orphan->SetPosition({2, 4.5f, 0});
+    part->SetLocalPosition({0, 4, 0});
+    Step();
+    for (float x : {-6.0f, -2.0f, 2.0f, 6.0f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit)) << x;
+        EXPECT_NEAR(hit.point.y, 5.0f, 0.05f) << x;
+    }
+}
+
 TEST_F(PhysicsTest, ARestlessBodyKeepsOnlyItsNeighboursAwakeAndAPushStillWakesTheRow) {
     Ground();
     // Three boxes in a touching row; the first never counts as at rest (a twitching limb).
