@@ -28,6 +28,21 @@ btVector3 VelocityOf(const Collider* c) {
     return b.preSolveVelocity;
 }
 
+/// The collider of a manifold side and its ObjectKey, which its shape carries.
+Collider* ColliderAt(const btCollisionObject* o, int childIndex, uint64_t& key) {
+    const btCollisionShape* shape = PhysicsWorldImpl::ShapeOf(o, childIndex);
+    if (!shape || !shape->getUserPointer()) return nullptr;
+    key = (static_cast<uint64_t>(static_cast<uint32_t>(shape->getUserIndex())) << 32) |
+          static_cast<uint32_t>(shape->getUserIndex2());
+    return static_cast<Collider*>(shape->getUserPointer());
+}
+
+/// The collider of a key taken in an earlier step, or null once it is gone.
+Ref<Collider> IfAlive(Collider* c, uint64_t key) {
+    return Object::IsAlive(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)) ? Ref<Collider>(c)
+                                                                                         : Ref<Collider>();
+}
+
 bool Awake(const btCollisionObject* o) {
     return !o->isStaticObject() && o->isActive();
 }
@@ -89,10 +104,10 @@ void PhysicsWorldImpl::CollectEvents() {
             if (m->getContactPoint(p).getDistance() <= threshold) touching = p;
         if (touching < 0) continue;
         const btManifoldPoint& pt = m->getContactPoint(touching);
-        Collider* c0 = ColliderOf(o0, pt.m_index0);
-        Collider* c1 = ColliderOf(o1, pt.m_index1);
+        uint64_t k0 = 0, k1 = 0;
+        Collider* c0 = ColliderAt(o0, pt.m_index0, k0);
+        Collider* c1 = ColliderAt(o1, pt.m_index1, k1);
         if (!c0 || !c1) continue;
-        uint64_t k0 = ObjectKey(c0), k1 = ObjectKey(c1);
         if (k0 < k1)
             touches.push_back({k0, k1, c0, c1, trigger, m, false});
         else
@@ -108,7 +123,9 @@ void PhysicsWorldImpl::CollectEvents() {
             j == previousTouches.size() || (i < touches.size() && !Before(previousTouches[j], touches[i]));
         if (!fromNow) {
             const Touch& gone = previousTouches[j];
-            events.push_back({EventKind::Exit, gone.trigger, gone.a, gone.b, 0, 0, Vec3(0.0f), Vec3(0.0f)});
+            // Nothing hears the exit of a collider that is gone.
+            Ref<Collider> a = IfAlive(gone.a, gone.keyA), b = IfAlive(gone.b, gone.keyB);
+            if (a && b) events.push_back({EventKind::Exit, gone.trigger, a, b, 0, 0, Vec3(0.0f), Vec3(0.0f)});
             while (j < previousTouches.size() && SameKey(previousTouches[j], gone)) ++j;
             continue;
         }
@@ -122,8 +139,8 @@ void PhysicsWorldImpl::CollectEvents() {
         bool asleep = !Awake(t.manifold->getBody0()) && !Awake(t.manifold->getBody1());
         // Most touching pairs stay touching step after step and nobody takes their stay messages:
         // their contacts are not copied out at all.
-        bool unheard = stay && !TakesStay(t.a.Get(), t.trigger) && !TakesStay(t.b.Get(), t.trigger);
-        if (!(stay && asleep) && !unheard) {
+        bool unheard = stay && (asleep || (!TakesStay(t.a, t.trigger) && !TakesStay(t.b, t.trigger)));
+        if (!unheard) {
             Event e{stay ? EventKind::Stay : EventKind::Enter,   t.trigger, t.a,        t.b,
                     static_cast<uint32_t>(eventContacts.size()), 0,         Vec3(0.0f), Vec3(0.0f)};
             if (!t.trigger) {
@@ -142,7 +159,7 @@ void PhysicsWorldImpl::CollectEvents() {
                 }
                 e.contactCount = static_cast<uint32_t>(eventContacts.size()) - e.contactBegin;
                 e.impulse = ToVec(impulse);
-                e.relativeVelocity = ToVec(VelocityOf(t.b.Get()) - VelocityOf(t.a.Get()));
+                e.relativeVelocity = ToVec(VelocityOf(t.b) - VelocityOf(t.a));
             }
             events.push_back(e);
         }

@@ -105,6 +105,9 @@ void PhysicsWorldImpl::BuildShape(Collider* c) {
         }
     }
     s.shape->setUserPointer(c);
+    // The collider's ObjectKey, so that contacts are told apart without reading every collider.
+    s.shape->setUserIndex(static_cast<int>(c->ObjectSlot()));
+    s.shape->setUserIndex2(static_cast<int>(c->ObjectGeneration()));
 }
 
 static btTransform CenterOffset(const Collider& c) {

@@ -184,6 +184,8 @@ struct PhysicsWorldImpl {
     void Step(float dt);
 
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    /// The shape of the collider at `childIndex` of the object (-1 or any index for a plain shape).
+    static const btCollisionShape* ShapeOf(const btCollisionObject* object, int childIndex);
     static PhysicsWorldImpl* Of(World& world);
     static PhysicsWorldImpl* Current();
 
@@ -235,8 +237,8 @@ struct PhysicsWorldImpl {
 
     // Contact bookkeeping.
     struct Touch {
-        uint64_t keyA, keyB;
-        Ref<Collider> a, b;
+        uint64_t keyA, keyB;  // ObjectKey of a and b, which may be gone by the next step
+        Collider *a, *b;
         bool trigger;
         const btPersistentManifold* manifold;  // valid only while collecting
         bool swapped;                          // manifold body0 is b
