@@ -77,6 +77,7 @@ struct BodyState {
     static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;
+    Rigidbody* owner = nullptr;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
     /// The Bullet body frame (centre of mass, principal axes) in the node's frame.
@@ -219,6 +220,10 @@ struct PhysicsWorldImpl {
 
     std::vector<Rigidbody*> bodies;
     bool bodiesSorted = false;
+    /// The states of `bodies` in the same order: the step's passes walk these, and reach a
+    /// body's component only when it needs work.
+    std::vector<BodyState*> states;
+    bool statesStale = true;
     std::vector<Collider*> colliders;
     std::vector<Collider*> homeless;
     std::vector<Rigidbody*> rebuilds;
@@ -290,7 +295,9 @@ private:
     void WakeTouching(const btCollisionObject* object);
     uint32_t MaskOf(uint32_t group) const;
     void RefreshAllFilters();
+    /// Brings `bodies` into depth order and `states` up to date.
     void SortBodies();
+    void SortByDepth();
     /// Moves a body's trigger objects to its pose.
     void FollowTriggers(BodyState& s);
     void Integrate(float dt);

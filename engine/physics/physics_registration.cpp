@@ -8,6 +8,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* body) {
     body->state_ = std::make_unique<BodyState>();
     BodyState& s = *body->state_;
     s.impl = this;
+    s.owner = body;
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
     s.rb = std::make_unique<btRigidBody>(info);
     s.rb->setUserPointer(body);
@@ -46,6 +47,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* body) {
         Rehome(c);
     }
     std::erase(bodies, body);
+    statesStale = true;
     std::erase(rebuilds, body);
     // Nothing may point at the flag of the state about to go; the colliders' next homes set theirs.
     body->node()->SetChangeFlag(nullptr);

@@ -21,7 +21,14 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
 }  // namespace
 
 void PhysicsWorldImpl::SortBodies() {
-    if (bodiesSorted) return;
+    if (bodiesSorted && !statesStale) return;
+    if (!bodiesSorted) SortByDepth();
+    states.clear();
+    for (Rigidbody* rb : bodies) states.push_back(rb->State());
+    statesStale = false;
+}
+
+void PhysicsWorldImpl::SortByDepth() {
     for (Rigidbody* rb : bodies) rb->State()->depth = Depth(rb->node());
     // Parents first, so that writing a child's world pose sees its parent's new pose. Stable and in
     // place (std::stable_sort takes a buffer from the heap); the list is nearly sorted already.
@@ -37,9 +44,8 @@ void PhysicsWorldImpl::SortBodies() {
 
 void PhysicsWorldImpl::SyncIn() {
     SortBodies();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        Rigidbody* body = bodies[i];
-        BodyState& s = *body->State();
+    for (size_t i = 0; i < states.size(); ++i) {
+        BodyState& s = *states[i];
         if (!s.inWorld) continue;
         // Reading every node of every body each step costs more than the rest of this pass: the
         // nodes say when one of them changed.
@@ -47,6 +53,7 @@ void PhysicsWorldImpl::SyncIn() {
             if (s.hasTriggers && s.rb->isActive()) FollowTriggers(s);
             continue;
         }
+        Rigidbody* body = s.owner;
         Node* node = body->node();
         bool moved = node->HasChanged();
         bool reshape = false;
@@ -113,10 +120,12 @@ void PhysicsWorldImpl::Integrate(float dt) {
     // Without a static collider there is no level to leave.
     const float fallLimit =
         std::isfinite(lowestStatic) ? lowestStatic - kFallDepth : -std::numeric_limits<float>::infinity();
-    for (Rigidbody* body : bodies) {
-        BodyState& s = *body->State();
+    SortBodies();
+    for (BodyState* state : states) {
+        BodyState& s = *state;
         if (!s.inWorld) continue;
         btRigidBody& rb = *s.rb;
+        Rigidbody* body = s.owner;
         if (s.hasTarget) {
             s.hasTarget = false;
             btTransform t = s.target * s.com;
@@ -126,7 +135,8 @@ void PhysicsWorldImpl::Integrate(float dt) {
             rb.activate(true);
             s.moved = true;
         }
-        if (body->isKinematic_) {
+        // Only a body kinematic in Bullet can be a kinematic one.
+        if (rb.isKinematicObject() && body->isKinematic_) {
             s.preSolveVelocity =
                 (rb.getWorldTransform().getOrigin() - rb.getInterpolationWorldTransform().getOrigin()) / dt;
             continue;
@@ -165,13 +175,15 @@ void PhysicsWorldImpl::Integrate(float dt) {
 }
 
 void PhysicsWorldImpl::WriteOut() {
+    SortBodies();
     written.clear();
-    for (Rigidbody* body : bodies) {
-        BodyState& s = *body->State();
+    for (BodyState* state : states) {
+        BodyState& s = *state;
         if (!s.inWorld) continue;
         const bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
         s.moved = false;
         if (!write) continue;
+        Rigidbody* body = s.owner;
         written.push_back(body);
         btTransform t = s.rb->getWorldTransform() * s.comInverse;
         Node* node = body->node();
