@@ -228,6 +228,9 @@ struct PhysicsWorldImpl {
     std::vector<Collider*> homeless;
     std::vector<Rigidbody*> rebuilds;
     std::vector<Joint*> joints;
+    /// The joints with a finite break force or torque, in the order of `joints`.
+    std::vector<Joint*> breakable;
+    bool breakableStale = true;
     struct PairKey {
         uint64_t a, b;  // ObjectKey of the two colliders, smaller first
         bool operator==(const PairKey&) const = default;

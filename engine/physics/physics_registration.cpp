@@ -163,11 +163,13 @@ void PhysicsWorldImpl::AddJoint(Joint* joint) {
     joint->state_ = std::make_unique<JointState>();
     joint->state_->impl = this;
     joints.push_back(joint);
+    breakableStale = true;
 }
 
 void PhysicsWorldImpl::RemoveJoint(Joint* joint) {
     DropJoint(joint);
     std::erase(joints, joint);
+    breakableStale = true;
     joint->state_.reset();
 }
 

@@ -210,10 +210,16 @@ void PhysicsWorldImpl::WriteOut() {
 }
 
 void PhysicsWorldImpl::CheckBreaks() {
-    for (Joint* j : joints) {
+    // Few joints can break: the others are not visited each step.
+    if (breakableStale) {
+        breakable.clear();
+        for (Joint* j : joints)
+            if (!std::isinf(j->breakForce_) || !std::isinf(j->breakTorque_)) breakable.push_back(j);
+        breakableStale = false;
+    }
+    for (Joint* j : breakable) {
         JointState& s = *j->State();
         if (!s.constraint || s.broken) continue;
-        if (std::isinf(j->breakForce_) && std::isinf(j->breakTorque_)) continue;
         float force = s.feedback.m_appliedForceBodyB.length();
         float torque = s.feedback.m_appliedTorqueBodyB.length();
         if (force > j->breakForce_ || torque > j->breakTorque_) {
