@@ -113,7 +113,16 @@ void PhysicsWorldImpl::CollectEvents() {
         else
             touches.push_back({k1, k0, c1, c0, trigger, m, true});
     }
-    std::sort(touches.begin(), touches.end(), Before);
+    // Sorting small records and then placing the touches once moves far less than sorting them.
+    touchOrder.clear();
+    for (size_t k = 0; k < touches.size(); ++k)
+        touchOrder.push_back({touches[k].keyA, touches[k].keyB, static_cast<uint32_t>(k)});
+    std::sort(touchOrder.begin(), touchOrder.end(), [](const TouchOrder& x, const TouchOrder& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB != y.keyB ? x.keyB < y.keyB : x.index < y.index;
+    });
+    sortedTouches.clear();
+    for (const TouchOrder& o : touchOrder) sortedTouches.push_back(touches[o.index]);
+    touches.swap(sortedTouches);
 
     events.clear();
     eventContacts.clear();

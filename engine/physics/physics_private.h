@@ -251,7 +251,12 @@ struct PhysicsWorldImpl {
         const btPersistentManifold* manifold;  // valid only while collecting
         bool swapped;                          // manifold body0 is b
     };
-    std::vector<Touch> touches, previousTouches;
+    std::vector<Touch> touches, previousTouches, sortedTouches;
+    struct TouchOrder {
+        uint64_t keyA, keyB;
+        uint32_t index;  // into touches, in manifold order
+    };
+    std::vector<TouchOrder> touchOrder;
     enum class EventKind { Enter, Stay, Exit };
     struct Event {
         EventKind kind;
