@@ -98,13 +98,16 @@ void Joint::SetBreakTorque(float torque) {
 }
 
 void Joint::SettingsChanged() {
-    if (state_) state_->dirty = true;
+    if (!state_) return;
+    state_->dirty = true;
+    state_->impl->jointsDirty = true;
 }
 
 void Joint::FrameChanged() {
     if (!state_) return;
     state_->framesValid = false;
     state_->dirty = true;
+    state_->impl->jointsDirty = true;
 }
 
 void JointLimits::Fields(FieldVisitor& v) {

@@ -268,8 +268,10 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
         dynamics.addCollisionObject(&o, static_cast<int>(g), static_cast<int>(MaskOf(g)));
     }
     for (Joint* j : joints)
-        if (j->ConnectedBody() == body || j->node()->GetComponent<Rigidbody>() == body)
+        if (j->ConnectedBody() == body || j->node()->GetComponent<Rigidbody>() == body) {
             j->State()->dirty = true;
+            jointsDirty = true;
+        }
 }
 
 void PhysicsWorldImpl::ApplySleepThreshold(Rigidbody& body) {

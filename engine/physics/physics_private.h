@@ -231,6 +231,8 @@ struct PhysicsWorldImpl {
     /// The joints with a finite break force or torque, in the order of `joints`.
     std::vector<Joint*> breakable;
     bool breakableStale = true;
+    /// Set whenever a joint's `dirty` is; cleared by the flush that leaves none dirty.
+    bool jointsDirty = true;
     struct PairKey {
         uint64_t a, b;  // ObjectKey of the two colliders, smaller first
         bool operator==(const PairKey&) const = default;

@@ -37,6 +37,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* body) {
         if (j->ConnectedBody() == body || j->node()->GetComponent<Rigidbody>() == body) {
             DropJoint(j);
             j->State()->dirty = true;
+            jointsDirty = true;
         }
     RemoveBodyFromWorld(body);
     for (Collider* c : s.colliders) {
@@ -164,6 +165,7 @@ void PhysicsWorldImpl::AddJoint(Joint* joint) {
     joint->state_->impl = this;
     joints.push_back(joint);
     breakableStale = true;
+    jointsDirty = true;
 }
 
 void PhysicsWorldImpl::RemoveJoint(Joint* joint) {
@@ -174,5 +176,8 @@ void PhysicsWorldImpl::RemoveJoint(Joint* joint) {
 }
 
 void PhysicsWorldImpl::RequestJointRebuild(Joint* joint) {
-    if (JointState* s = joint->State()) s->dirty = true;
+    if (JointState* s = joint->State()) {
+        s->dirty = true;
+        jointsDirty = true;
+    }
 }

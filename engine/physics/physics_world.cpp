@@ -210,6 +210,11 @@ void PhysicsWorldImpl::Flush() {
     for (size_t i = 0; i < rebuilds.size(); ++i)
         if (BodyState* s = rebuilds[i]->State(); s && s->rebuild) RebuildBody(rebuilds[i]);
     rebuilds.clear();
-    for (Joint* j : joints)
+    // Every query flushes: the joints are walked only when one may need building.
+    if (!jointsDirty) return;
+    jointsDirty = false;
+    for (Joint* j : joints) {
         if (j->State()->dirty) BuildJoint(j);
+        jointsDirty |= j->State()->dirty;
+    }
 }
