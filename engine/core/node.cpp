@@ -70,6 +70,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         localScale_ = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                        safeDiv(scale.z, parentScale.z)};
     }
+    ++scaleChanges_;
     MarkTransformDirty();
     NotifyParentChanged();
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
@@ -182,6 +183,7 @@ void Node::SetLocalRotation(Quat q) {
 }
 void Node::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    ++scaleChanges_;
     MarkTransformDirty();
 }
 void Node::SetLocalPose(Vec3 p, Quat q) {

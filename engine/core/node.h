@@ -69,6 +69,9 @@ public:
     void SetLocalRotation(Quat q);
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
+    /// Counts the calls, in every world, that may change a node's lossy scale (local scales and
+    /// parents set): a reader that saw the same count has seen every lossy scale as it is.
+    static uint64_t ScaleChanges() { return scaleChanges_; }
     Vec3 LocalEulerAngles() const { return Math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Math::Euler(degrees)); }
     void SetLocalPose(Vec3 position, Quat rotation);
@@ -209,6 +212,7 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void NotifyParentChanged();
 
+    static inline uint64_t scaleChanges_ = 0;
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";

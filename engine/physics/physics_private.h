@@ -78,6 +78,10 @@ struct BodyState {
     static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;
     Rigidbody* owner = nullptr;
+    Node* node = nullptr;  ///< the owner's
+    /// Colliders on nodes other than the body's own: without any, the body's node alone says
+    /// whether anything of the body moved.
+    int offNodeColliders = 0;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
     /// The Bullet body frame (centre of mass, principal axes) in the node's frame.
@@ -283,9 +287,11 @@ struct PhysicsWorldImpl {
     std::vector<Collider*> solidScratch;  ///< a body's solid colliders while it is rebuilt
     std::vector<Collider*> belowScratch;  ///< colliders below a body that joins
     std::vector<Collider*> homelessScratch;
-    std::vector<Rigidbody*> written;  ///< bodies whose nodes took their pose this step
+    std::vector<BodyState*> written;  ///< bodies whose nodes took their pose this step
     /// Raised by the nodes of static colliders when one of them changes.
     uint8_t staticsChanged = 0;
+    /// Node::ScaleChanges() at the last SyncIn: while it stays, no collider can have been rescaled.
+    uint64_t scaleChangesSeen = ~uint64_t{0};
     /// Points the node's change flag at whatever follows it here: its body, the body its
     /// colliders belong to, the statics, or nothing.
     void RewatchNode(Node* node);
@@ -308,6 +314,8 @@ private:
     /// Brings `bodies` into depth order and `states` up to date.
     void SortBodies();
     void SortByDepth();
+    /// Marks the body's node and its colliders' nodes unchanged.
+    void ClearChanged(BodyState& s);
     /// Moves a body's trigger objects to its pose.
     void FollowTriggers(BodyState& s);
     void Integrate(float dt);

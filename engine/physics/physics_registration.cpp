@@ -9,6 +9,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* body) {
     BodyState& s = *body->state_;
     s.impl = this;
     s.owner = body;
+    s.node = body->node();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
     s.rb = std::make_unique<btRigidBody>(info);
     s.rb->setUserPointer(body);
@@ -124,6 +125,7 @@ void PhysicsWorldImpl::Detach(Collider* c) {
         BodyState& b = *body->State();
         RemoveBodyFromWorld(body);  // its shape still points at this collider's
         std::erase(b.colliders, c);
+        if (c->node() != b.node) --b.offNodeColliders;
         if (b.compound) b.compound->removeChildShape(s.shape.get());
         if (b.rb->getCollisionShape() == s.shape.get()) b.rb->setCollisionShape(&emptyShape);
         RequestRebuild(body);
@@ -153,6 +155,7 @@ void PhysicsWorldImpl::Attach(Collider* c) {
     if (owner) {
         s.body = owner;
         owner->State()->colliders.push_back(c);
+        if (c->node() != owner->node()) ++owner->State()->offNodeColliders;
         RequestRebuild(owner);
     } else {
         BuildStatic(c);

@@ -44,6 +44,8 @@ void PhysicsWorldImpl::SortByDepth() {
 
 void PhysicsWorldImpl::SyncIn() {
     SortBodies();
+    const bool rescaled = Node::ScaleChanges() != scaleChangesSeen;
+    scaleChangesSeen = Node::ScaleChanges();
     for (size_t i = 0; i < states.size(); ++i) {
         BodyState& s = *states[i];
         if (!s.inWorld) continue;
@@ -54,14 +56,17 @@ void PhysicsWorldImpl::SyncIn() {
             continue;
         }
         Rigidbody* body = s.owner;
-        Node* node = body->node();
+        Node* node = s.node;
         bool moved = node->HasChanged();
         bool reshape = false;
-        for (Collider* c : s.colliders) {
+        // Most bodies (an animated limb, say) have their colliders on their own node, and scales
+        // seldom change: then the colliders need no look.
+        for (size_t k = 0; (rescaled || s.offNodeColliders) && k < s.colliders.size(); ++k) {
+            Collider* c = s.colliders[k];
             Node* cn = c->node();
             if (!cn->HasChanged()) continue;
             ColliderState& cs = *c->State();
-            if (glm::any(glm::notEqual(glm::abs(cn->LossyScale()), cs.scale))) reshape = true;
+            if (rescaled && glm::any(glm::notEqual(glm::abs(cn->LossyScale()), cs.scale))) reshape = true;
             if (cn != node) {
                 btTransform local =
                     NodePose(*node).inverse() * NodePose(*cn) *
@@ -79,13 +84,11 @@ void PhysicsWorldImpl::SyncIn() {
             s.rb->setInterpolationWorldTransform(t);
             s.rb->activate(true);
         }
-        if (moved || reshape) {
-            node->SetHasChanged(false);
-            for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
-        }
+        if (moved || reshape) ClearChanged(s);
         // A collider's node that moved without reshaping stays changed, and is looked at again.
         s.nodesChanged = node->HasChanged();
-        for (Collider* c : s.colliders) s.nodesChanged |= c->node()->HasChanged();
+        if (s.offNodeColliders)
+            for (Collider* c : s.colliders) s.nodesChanged |= c->node()->HasChanged();
         if (s.hasTriggers && (s.rb->isActive() || moved || reshape)) FollowTriggers(s);
     }
     if (!staticsChanged) return;
@@ -107,6 +110,12 @@ void PhysicsWorldImpl::SyncIn() {
             if (!c->IsTrigger()) NoteStatic(*cs.object);
         }
     }
+}
+
+void PhysicsWorldImpl::ClearChanged(BodyState& s) {
+    s.node->SetHasChanged(false);
+    if (s.offNodeColliders)
+        for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
 }
 
 void PhysicsWorldImpl::FollowTriggers(BodyState& s) {
@@ -183,10 +192,9 @@ void PhysicsWorldImpl::WriteOut() {
         const bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
         s.moved = false;
         if (!write) continue;
-        Rigidbody* body = s.owner;
-        written.push_back(body);
+        written.push_back(&s);
         btTransform t = s.rb->getWorldTransform() * s.comInverse;
-        Node* node = body->node();
+        Node* node = s.node;
         Vec3 p = ToVec(t.getOrigin());
         Quat q = ToQuat(t.getRotation());
         if (Node* parent = node->Parent()) {
@@ -201,11 +209,9 @@ void PhysicsWorldImpl::WriteOut() {
         }
     }
     // Only now: writing a parent marks its children changed.
-    for (Rigidbody* body : written) {
-        BodyState& s = *body->State();
-        body->node()->SetHasChanged(false);
-        for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
-        s.nodesChanged = 0;
+    for (BodyState* s : written) {
+        ClearChanged(*s);
+        s->nodesChanged = 0;
     }
 }
 

@@ -174,7 +174,8 @@ TEST_F(PhysicsTest, SleepingBodyMovesWhenPlacedOrStruck) {
 }
 
 // Moved after a long quiet spell, each node still carries its collider: a static one moved through
-// its parent, a sleeping body, a collider whose body was removed, a body's collider on a child node.
+// its parent, a sleeping body, a collider whose body was removed, a body's collider on a child node,
+// and a body grown to twice its size.
 TEST_F(PhysicsTest, NodesMovedAfterQuietStepsStillCarryTheirColliders) {
     Ground();
     Node* holder = world.CreateNode("Holder");
@@ -186,6 +187,7 @@ TEST_F(PhysicsTest, NodesMovedAfterQuietStepsStillCarryTheirColliders) {
     Node* part = Box({6, 0.5f, 0}, Vec3(1.0f), false);
     part->SetParent(carrier);
     carrier->AddComponent<Rigidbody>();
+    Node* grown = Box({10, 0.5f, 0});
     Step(200);
     ASSERT_TRUE(Body(sleeper)->IsSleeping());
     world.Destroy(Body(orphan));
@@ -195,11 +197,16 @@ TEST_F(PhysicsTest, NodesMovedAfterQuietStepsStillCarryTheirColliders) {
     sleeper->SetPosition({-2, 4.5f, 0});
     orphan->SetPosition({2, 4.5f, 0});
     part->SetLocalPosition({0, 4, 0});
+    grown->SetPosition({10, 4.5f, 0});
+    grown->SetLocalScale(Vec3(2.0f));
     Step();
-    for (float x : {-6.0f, -2.0f, 2.0f, 6.0f}) {
+    struct Case {
+        float x, top;
+    };
+    for (Case c : {Case{-6, 5}, Case{-2, 5}, Case{2, 5}, Case{6, 5}, Case{10, 5.5f}}) {
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit)) << x;
-        EXPECT_NEAR(hit.point.y, 5.0f, 0.05f) << x;
+        ASSERT_TRUE(Physics::Raycast({c.x, 10, 0}, {0, -1, 0}, hit)) << c.x;
+        EXPECT_NEAR(hit.point.y, c.top, 0.05f) << c.x;
     }
 }
 
