@@ -70,7 +70,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         localScale_ = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                        safeDiv(scale.z, parentScale.z)};
     }
-    ++scaleChanges_;
+    MarkScaleChanged();
     MarkTransformDirty();
     NotifyParentChanged();
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
@@ -155,9 +155,15 @@ void Node::MarkTransformDirty() {
     // cleans this node, and hasChanged is only cleared by a reader of the pose.
     if (worldDirty_ && hasChanged_) return;
     hasChanged_ = true;
-    if (changeFlag_) *changeFlag_ = 1;
+    if (changeFlag_) *changeFlag_ |= kPoseChanged;
     worldDirty_ = true;
     for (auto& child : children_) child->MarkTransformDirty();
+}
+
+void Node::MarkScaleChanged() {
+    // Unlike the pose, no early way out: a changed node may still have an unflagged descendant.
+    if (changeFlag_) *changeFlag_ |= kScaleChanged;
+    for (auto& child : children_) child->MarkScaleChanged();
 }
 
 void Node::UpdateWorldCache() const {
@@ -183,7 +189,7 @@ void Node::SetLocalRotation(Quat q) {
 }
 void Node::SetLocalScale(Vec3 s) {
     localScale_ = s;
-    ++scaleChanges_;
+    MarkScaleChanged();
     MarkTransformDirty();
 }
 void Node::SetLocalPose(Vec3 p, Quat q) {

@@ -69,9 +69,6 @@ public:
     void SetLocalRotation(Quat q);
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 s);
-    /// Counts the calls, in every world, that may change a node's lossy scale (local scales and
-    /// parents set): a reader that saw the same count has seen every lossy scale as it is.
-    static uint64_t ScaleChanges() { return scaleChanges_; }
     Vec3 LocalEulerAngles() const { return Math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Math::Euler(degrees)); }
     void SetLocalPose(Vec3 position, Quat rotation);
@@ -108,14 +105,18 @@ public:
     bool HasChanged() const { return hasChanged_; }
     void SetHasChanged(bool changed) {
         hasChanged_ = changed;
-        if (changed && changeFlag_) *changeFlag_ = 1;
+        if (changed && changeFlag_) *changeFlag_ |= kPoseChanged;
     }
-    /// The reader's flag, set to 1 whenever HasChanged becomes true (and now, if it is), so the
-    /// reader visits only the nodes that changed instead of every node it follows. One reader per
-    /// node; it must outlive the setting or take it back (null) first.
+    /// Bits of a change flag.
+    static constexpr uint8_t kPoseChanged = 1;
+    static constexpr uint8_t kScaleChanged = 2;  ///< the lossy scale may have changed
+    /// The reader's flag: kPoseChanged is set whenever HasChanged becomes true (and now, if it
+    /// is), kScaleChanged whenever a local scale or parent of the node or an ancestor is set, so
+    /// the reader visits only the nodes that changed instead of every node it follows. One reader
+    /// per node; it must outlive the setting or take it back (null) first.
     void SetChangeFlag(uint8_t* flag) {
         changeFlag_ = flag;
-        if (flag && hasChanged_) *flag = 1;
+        if (flag && hasChanged_) *flag |= kPoseChanged | kScaleChanged;
     }
     uint8_t* ChangeFlag() const { return changeFlag_; }
 
@@ -208,11 +209,11 @@ private:
     Node(World& world, std::string name);
 
     void MarkTransformDirty();
+    void MarkScaleChanged();
     void UpdateWorldCache() const;
     void UpdateActiveInHierarchy(bool parentActive);
     void NotifyParentChanged();
 
-    static inline uint64_t scaleChanges_ = 0;
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";

@@ -94,7 +94,8 @@ struct BodyState {
     bool rebuild = true;
     bool moved = false;  ///< the node takes the body pose after the next step
     bool hasTarget = false;
-    /// Raised by the body's node and its colliders' nodes when one of them changes.
+    /// Raised by the body's node and its colliders' nodes when one of them changes (Node's
+    /// kPoseChanged and kScaleChanged bits).
     uint8_t nodesChanged = 0;
     btTransform target = btTransform::getIdentity();
     int depth = 0;
@@ -290,8 +291,6 @@ struct PhysicsWorldImpl {
     std::vector<BodyState*> written;  ///< bodies whose nodes took their pose this step
     /// Raised by the nodes of static colliders when one of them changes.
     uint8_t staticsChanged = 0;
-    /// Node::ScaleChanges() at the last SyncIn: while it stays, no collider can have been rescaled.
-    uint64_t scaleChangesSeen = ~uint64_t{0};
     /// Points the node's change flag at whatever follows it here: its body, the body its
     /// colliders belong to, the statics, or nothing.
     void RewatchNode(Node* node);

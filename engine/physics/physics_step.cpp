@@ -44,8 +44,6 @@ void PhysicsWorldImpl::SortByDepth() {
 
 void PhysicsWorldImpl::SyncIn() {
     SortBodies();
-    const bool rescaled = Node::ScaleChanges() != scaleChangesSeen;
-    scaleChangesSeen = Node::ScaleChanges();
     for (size_t i = 0; i < states.size(); ++i) {
         BodyState& s = *states[i];
         if (!s.inWorld) continue;
@@ -57,6 +55,7 @@ void PhysicsWorldImpl::SyncIn() {
         }
         Rigidbody* body = s.owner;
         Node* node = s.node;
+        const bool rescaled = s.nodesChanged & Node::kScaleChanged;
         bool moved = node->HasChanged();
         bool reshape = false;
         // Most bodies (an animated limb, say) have their colliders on their own node, and scales
@@ -86,9 +85,10 @@ void PhysicsWorldImpl::SyncIn() {
         }
         if (moved || reshape) ClearChanged(s);
         // A collider's node that moved without reshaping stays changed, and is looked at again.
-        s.nodesChanged = node->HasChanged();
+        bool changed = node->HasChanged();
         if (s.offNodeColliders)
-            for (Collider* c : s.colliders) s.nodesChanged |= c->node()->HasChanged();
+            for (Collider* c : s.colliders) changed = changed || c->node()->HasChanged();
+        s.nodesChanged = changed ? Node::kPoseChanged : 0;
         if (s.hasTriggers && (s.rb->isActive() || moved || reshape)) FollowTriggers(s);
     }
     if (!staticsChanged) return;
@@ -211,7 +211,7 @@ void PhysicsWorldImpl::WriteOut() {
     // Only now: writing a parent marks its children changed.
     for (BodyState* s : written) {
         ClearChanged(*s);
-        s->nodesChanged = 0;
+        s->nodesChanged &= ~Node::kPoseChanged;  // a scale set meanwhile is still to be looked at
     }
 }
 

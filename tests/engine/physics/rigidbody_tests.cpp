@@ -175,7 +175,7 @@ TEST_F(PhysicsTest, SleepingBodyMovesWhenPlacedOrStruck) {
 
 // Moved after a long quiet spell, each node still carries its collider: a static one moved through
 // its parent, a sleeping body, a collider whose body was removed, a body's collider on a child node,
-// and a body grown to twice its size.
+// and a body grown to twice its size with its parent.
 TEST_F(PhysicsTest, NodesMovedAfterQuietStepsStillCarryTheirColliders) {
     Ground();
     Node* holder = world.CreateNode("Holder");
@@ -187,7 +187,9 @@ TEST_F(PhysicsTest, NodesMovedAfterQuietStepsStillCarryTheirColliders) {
     Node* part = Box({6, 0.5f, 0}, Vec3(1.0f), false);
     part->SetParent(carrier);
     carrier->AddComponent<Rigidbody>();
-    Node* grown = Box({10, 0.5f, 0});
+    Node* grower = world.CreateNode("Grower");
+    grower->SetPosition({10, 0.5f, 0});
+    Box({10, 0.5f, 0})->SetParent(grower);
     Step(200);
     ASSERT_TRUE(Body(sleeper)->IsSleeping());
     world.Destroy(Body(orphan));
@@ -197,8 +199,8 @@ TEST_F(PhysicsTest, NodesMovedAfterQuietStepsStillCarryTheirColliders) {
     sleeper->SetPosition({-2, 4.5f, 0});
     orphan->SetPosition({2, 4.5f, 0});
     part->SetLocalPosition({0, 4, 0});
-    grown->SetPosition({10, 4.5f, 0});
-    grown->SetLocalScale(Vec3(2.0f));
+    grower->SetPosition({10, 4.5f, 0});
+    grower->SetLocalScale(Vec3(2.0f));
     Step();
     struct Case {
         float x, top;
