@@ -89,6 +89,14 @@ void ForEachReceiver(const PhysicsWorldImpl& impl, Node* node, const Ref<Collide
 }  // namespace
 
 void PhysicsWorldImpl::CollectEvents() {
+    // Room for a crowded level's touching pairs at once: each list growing in play reaches the heap.
+    if (touchOrder.capacity() == 0) {
+        constexpr size_t kPairs = 4096;
+        touches.reserve(kPairs);
+        previousTouches.reserve(kPairs);
+        sortedTouches.reserve(kPairs);
+        touchOrder.reserve(kPairs);
+    }
     touches.clear();
     int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
