@@ -150,14 +150,28 @@ public:
             return it->second ? static_cast<T*>(c) : nullptr;
         }
     }
+    /// Whether a component of type T can be on this node: one overrides at least T's callbacks,
+    /// so a node none of whose components overrides them all holds no T, and its components are
+    /// not looked at (they are scattered in memory: searches over whole trees pay per component).
+    template <class T>
+    bool MayHold() const {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            constexpr uint32_t mask = CallbackMaskOf<T>();
+            return (componentCallbacks_ & mask) == mask;
+        } else {
+            return true;
+        }
+    }
     template <class T>
     T* GetComponent() const {
+        if (!MayHold<T>()) return nullptr;
         for (auto& c : components_)
             if (auto* t = As<T>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
+        if (!MayHold<T>()) return;
         for (auto& c : components_)
             if (auto* t = As<T>(c.get()); t && !c->destroying_) out.push_back(t);
     }
