@@ -229,11 +229,12 @@ struct Game {
 };
 
 /// Time spent inside Bullet's internal steps of a world (between its pre- and post-tick callbacks),
-/// and the contact points and awake bodies they ended with. `onPre` runs first and is not timed.
+/// and the contact points and awake bodies they ended with. `onPre` runs first; neither it nor the
+/// counting is timed, and the callers take both out of their own times.
 struct TickTimer {
     std::chrono::steady_clock::time_point start;
     double ms = 0;
-    double untimedMs = 0;  ///< spent in `onPre`, outside Bullet but inside the caller's frame
+    double untimedMs = 0;  ///< spent in `onPre` and counting: the bench's, inside the caller's time
     int64_t contacts = 0;
     int64_t awake = 0;
     std::function<void()> onPre;
@@ -255,8 +256,8 @@ struct TickTimer {
     }
     static void Post(btDynamicsWorld* world, btScalar) {
         auto* t = static_cast<TickTimer*>(world->getWorldUserInfo());
-        t->ms +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t->start).count();
+        const auto end = std::chrono::steady_clock::now();
+        t->ms += std::chrono::duration<double, std::milli>(end - t->start).count();
         btDispatcher* d = world->getDispatcher();
         for (int i = 0; i < d->getNumManifolds(); ++i)
             t->contacts += d->getManifoldByIndexInternal(i)->getNumContacts();
@@ -264,6 +265,8 @@ struct TickTimer {
         for (int i = 0; i < objects.size(); ++i)
             t->awake += btRigidBody::upcast(objects[i]) && objects[i]->isActive() &&
                         !objects[i]->isStaticOrKinematicObject();
+        t->untimedMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - end).count();
     }
 };
 
@@ -742,12 +745,13 @@ Measurement MeasureBusyLevel(int enemies, uint64_t seed) {
                 static_cast<int>(std::lround((Time::FixedTime() - fixedBefore) / kFixedDt));
             for (int s = 0; s < frameSteps; ++s) {
                 copy.Apply(static_cast<size_t>(s));
+                const double copyUntimed = copyTicks.untimedMs, floorUntimed = floorTicks.untimedMs;
                 const auto c0 = std::chrono::steady_clock::now();
                 copy.Step();
                 const auto c1 = std::chrono::steady_clock::now();
                 floor.Step();
-                copyMs += Ms(c0, c1);
-                floorMs += Ms(c1, std::chrono::steady_clock::now());
+                copyMs += Ms(c0, c1) - (copyTicks.untimedMs - copyUntimed);
+                floorMs += Ms(c1, std::chrono::steady_clock::now()) - (floorTicks.untimedMs - floorUntimed);
             }
             copy.Follow();
             steps += frameSteps;

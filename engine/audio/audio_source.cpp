@@ -64,6 +64,7 @@ void AudioSource::Play() {
     AudioMixer& mixer = world().System<AudioSystem>().Mixer();
     mixer.Stop(voice_);
     voice_ = mixer.Start(clip.Shared(), owner_, true, 1.0f, Gain(), ClampedPitch(), loop);
+    sentValid_ = false;
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
@@ -75,6 +76,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
     if (!oneShot) return;
     world().System<AudioSystem>().Mixer().Start(oneShot, owner_, false, std::max(0.0f, volumeScale), Gain(),
                                                 ClampedPitch(), false);
+    sentValid_ = false;
 }
 
 void AudioSource::Stop() {
@@ -104,6 +106,11 @@ void AudioSource::SetPlaybackTime(float seconds) {
     if (AudioMixer* mixer = Mixer()) mixer->Seek(voice_, seconds);
 }
 
-void AudioSource::ApplyParameters() {
-    if (AudioMixer* mixer = Mixer()) mixer->SetOwnerParameters(owner_, Gain(), ClampedPitch(), loop);
+void AudioSource::ApplyParameters(AudioMixer& mixer) {
+    // Most sources sit unchanged most frames: each push locks the mixer and walks every voice.
+    const Sent now{Gain(), ClampedPitch(), loop};
+    if (sentValid_ && now == sent_) return;
+    mixer.SetOwnerParameters(owner_, now.gain, now.pitch, now.loop);
+    sent_ = now;
+    sentValid_ = true;
 }

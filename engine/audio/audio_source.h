@@ -44,8 +44,9 @@ public:
     /// Moves playback of `clip` to `seconds` (only while it plays or is paused).
     void SetPlaybackTime(float seconds);
 
-    /// Hands this frame's volume, mute, pitch and loop to the mixer; the audio system calls it.
-    void ApplyParameters();
+    /// Hands this frame's volume, mute, pitch and loop to `mixer` when they changed or a voice
+    /// started since the last call; the audio system calls it once a frame.
+    void ApplyParameters(AudioMixer& mixer);
 
 private:
     AudioMixer* Mixer() const;
@@ -54,4 +55,12 @@ private:
 
     uint64_t owner_;
     AudioMixer::VoiceId voice_;
+    /// What the mixer's voices of this source last got; not valid once a voice started since.
+    struct Sent {
+        float gain = 0, pitch = 0;
+        bool loop = false;
+        bool operator==(const Sent&) const = default;
+    };
+    Sent sent_;
+    bool sentValid_ = false;
 };

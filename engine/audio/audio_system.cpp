@@ -75,7 +75,7 @@ void AudioSystem::OnPhase(WorldPhase phase) {
         mixer_->ReleaseEnded();
     } else if (phase == WorldPhase::AfterLateUpdate) {
         mixer_->SetMasterGain(AudioListener::Volume());
-        for (AudioSource* source : sources_) source->ApplyParameters();
+        for (AudioSource* source : sources_) source->ApplyParameters(*mixer_);
     }
 }
 

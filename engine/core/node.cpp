@@ -70,6 +70,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         localScale_ = {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                        safeDiv(scale.z, parentScale.z)};
     }
+    MarkScaleChanged();
     MarkTransformDirty();
     NotifyParentChanged();
     UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
@@ -154,8 +155,15 @@ void Node::MarkTransformDirty() {
     // cleans this node, and hasChanged is only cleared by a reader of the pose.
     if (worldDirty_ && hasChanged_) return;
     hasChanged_ = true;
+    if (changeFlag_) *changeFlag_ |= kPoseChanged;
     worldDirty_ = true;
     for (auto& child : children_) child->MarkTransformDirty();
+}
+
+void Node::MarkScaleChanged() {
+    // Unlike the pose, no early way out: a changed node may still have an unflagged descendant.
+    if (changeFlag_) *changeFlag_ |= kScaleChanged;
+    for (auto& child : children_) child->MarkScaleChanged();
 }
 
 void Node::UpdateWorldCache() const {
@@ -181,6 +189,7 @@ void Node::SetLocalRotation(Quat q) {
 }
 void Node::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    MarkScaleChanged();
     MarkTransformDirty();
 }
 void Node::SetLocalPose(Vec3 p, Quat q) {
@@ -271,6 +280,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component, uint32_t cal
     c->node_ = this;
     c->callbacks_ = callbacks;
     components_.push_back(std::move(component));
+    componentCallbacks_ |= callbacks;
     world_->OnComponentAdded(c);
     return c;
 }

@@ -103,7 +103,22 @@ public:
 
     /// Set whenever this node's world pose changes (also through an ancestor); cleared by its reader.
     bool HasChanged() const { return hasChanged_; }
-    void SetHasChanged(bool changed) { hasChanged_ = changed; }
+    void SetHasChanged(bool changed) {
+        hasChanged_ = changed;
+        if (changed && changeFlag_) *changeFlag_ |= kPoseChanged;
+    }
+    /// Bits of a change flag.
+    static constexpr uint8_t kPoseChanged = 1;
+    static constexpr uint8_t kScaleChanged = 2;  ///< the lossy scale may have changed
+    /// The reader's flag: kPoseChanged is set whenever HasChanged becomes true (and now, if it
+    /// is), kScaleChanged whenever a local scale or parent of the node or an ancestor is set, so
+    /// the reader visits only the nodes that changed instead of every node it follows. One reader
+    /// per node; it must outlive the setting or take it back (null) first.
+    void SetChangeFlag(uint8_t* flag) {
+        changeFlag_ = flag;
+        if (flag && hasChanged_) *flag |= kPoseChanged | kScaleChanged;
+    }
+    uint8_t* ChangeFlag() const { return changeFlag_; }
 
     // Components
     template <class T, class... Args>
@@ -116,6 +131,8 @@ public:
     /// Adds a component built elsewhere (the template loader); `callbacks` from CallbackMaskOf.
     Component* AddComponent(std::unique_ptr<Component> component, uint32_t callbacks);
     std::span<const std::unique_ptr<Component>> Components() const { return components_; }
+    /// The callbacks (kCalls... bits) that any of the components overrides.
+    uint32_t ComponentCallbacks() const { return componentCallbacks_; }
 
     /// The component as a T, or null. Lookups run over every component many times a frame, and
     /// dynamic_cast is dear: for a final T comparing the dynamic type is enough, and for another
@@ -133,14 +150,28 @@ public:
             return it->second ? static_cast<T*>(c) : nullptr;
         }
     }
+    /// Whether a component of type T can be on this node: one overrides at least T's callbacks,
+    /// so a node none of whose components overrides them all holds no T, and its components are
+    /// not looked at (they are scattered in memory: searches over whole trees pay per component).
+    template <class T>
+    bool MayHold() const {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            constexpr uint32_t mask = CallbackMaskOf<T>();
+            return (componentCallbacks_ & mask) == mask;
+        } else {
+            return true;
+        }
+    }
     template <class T>
     T* GetComponent() const {
+        if (!MayHold<T>()) return nullptr;
         for (auto& c : components_)
             if (auto* t = As<T>(c.get()); t && !c->destroying_) return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
+        if (!MayHold<T>()) return;
         for (auto& c : components_)
             if (auto* t = As<T>(c.get()); t && !c->destroying_) out.push_back(t);
     }
@@ -192,6 +223,7 @@ private:
     Node(World& world, std::string name);
 
     void MarkTransformDirty();
+    void MarkScaleChanged();
     void UpdateWorldCache() const;
     void UpdateActiveInHierarchy(bool parentActive);
     void NotifyParentChanged();
@@ -205,8 +237,10 @@ private:
     bool destroying_ = false;
     bool hasChanged_ = true;
     Node* parent_ = nullptr;
+    uint8_t* changeFlag_ = nullptr;
     NodeList children_;
     PooledVector<std::unique_ptr<Component>> components_;
+    uint32_t componentCallbacks_ = 0;
 
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1, 0, 0, 0};

@@ -261,6 +261,8 @@ void World::DestroyComponentNow(Component* c) {
     auto& list = node->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    node->componentCallbacks_ = 0;
+    for (const auto& left : list) node->componentCallbacks_ |= left->callbacks_;
 }
 
 void World::ProcessDelayedDestroys() {

@@ -28,6 +28,21 @@ btVector3 VelocityOf(const Collider* c) {
     return b.preSolveVelocity;
 }
 
+/// The collider of a manifold side and its ObjectKey, which its shape carries.
+Collider* ColliderAt(const btCollisionObject* o, int childIndex, uint64_t& key) {
+    const btCollisionShape* shape = PhysicsWorldImpl::ShapeOf(o, childIndex);
+    if (!shape || !shape->getUserPointer()) return nullptr;
+    key = (static_cast<uint64_t>(static_cast<uint32_t>(shape->getUserIndex())) << 32) |
+          static_cast<uint32_t>(shape->getUserIndex2());
+    return static_cast<Collider*>(shape->getUserPointer());
+}
+
+/// The collider of a key taken in an earlier step, or null once it is gone.
+Ref<Collider> IfAlive(Collider* c, uint64_t key) {
+    return Object::IsAlive(static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)) ? Ref<Collider>(c)
+                                                                                         : Ref<Collider>();
+}
+
 bool Awake(const btCollisionObject* o) {
     return !o->isStaticObject() && o->isActive();
 }
@@ -40,9 +55,15 @@ bool Live(const Collider* c) {
 
 /// Whether a component of `node` overrides one of the `callbacks`.
 bool Listens(const Node* node, uint32_t callbacks) {
-    for (const auto& c : node->Components())
-        if (c->Callbacks() & callbacks) return true;
-    return false;
+    return (node->ComponentCallbacks() & callbacks) != 0;
+}
+
+/// Whether the collider's node or its body's node takes stay messages of that kind.
+bool TakesStay(const Collider* c, bool trigger) {
+    const uint32_t callbacks = trigger ? kCallsTriggerStay : kCallsCollisionStay;
+    if (Listens(c->node(), callbacks)) return true;
+    const Rigidbody* body = c->AttachedRigidbody();
+    return body && body->node() != c->node() && Listens(body->node(), callbacks);
 }
 
 /// Calls every active component of `node` (that overrides one of `callbacks`, unless 0); stops as
@@ -68,6 +89,14 @@ void ForEachReceiver(const PhysicsWorldImpl& impl, Node* node, const Ref<Collide
 }  // namespace
 
 void PhysicsWorldImpl::CollectEvents() {
+    // Room for a crowded level's touching pairs at once: each list growing in play reaches the heap.
+    if (touchOrder.capacity() == 0) {
+        constexpr size_t kPairs = 4096;
+        touches.reserve(kPairs);
+        previousTouches.reserve(kPairs);
+        sortedTouches.reserve(kPairs);
+        touchOrder.reserve(kPairs);
+    }
     touches.clear();
     int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -83,16 +112,25 @@ void PhysicsWorldImpl::CollectEvents() {
             if (m->getContactPoint(p).getDistance() <= threshold) touching = p;
         if (touching < 0) continue;
         const btManifoldPoint& pt = m->getContactPoint(touching);
-        Collider* c0 = ColliderOf(o0, pt.m_index0);
-        Collider* c1 = ColliderOf(o1, pt.m_index1);
+        uint64_t k0 = 0, k1 = 0;
+        Collider* c0 = ColliderAt(o0, pt.m_index0, k0);
+        Collider* c1 = ColliderAt(o1, pt.m_index1, k1);
         if (!c0 || !c1) continue;
-        uint64_t k0 = ObjectKey(c0), k1 = ObjectKey(c1);
         if (k0 < k1)
             touches.push_back({k0, k1, c0, c1, trigger, m, false});
         else
             touches.push_back({k1, k0, c1, c0, trigger, m, true});
     }
-    std::sort(touches.begin(), touches.end(), Before);
+    // Sorting small records and then placing the touches once moves far less than sorting them.
+    touchOrder.clear();
+    for (size_t k = 0; k < touches.size(); ++k)
+        touchOrder.push_back({touches[k].keyA, touches[k].keyB, static_cast<uint32_t>(k)});
+    std::sort(touchOrder.begin(), touchOrder.end(), [](const TouchOrder& x, const TouchOrder& y) {
+        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB != y.keyB ? x.keyB < y.keyB : x.index < y.index;
+    });
+    sortedTouches.clear();
+    for (const TouchOrder& o : touchOrder) sortedTouches.push_back(touches[o.index]);
+    touches.swap(sortedTouches);
 
     events.clear();
     eventContacts.clear();
@@ -102,7 +140,9 @@ void PhysicsWorldImpl::CollectEvents() {
             j == previousTouches.size() || (i < touches.size() && !Before(previousTouches[j], touches[i]));
         if (!fromNow) {
             const Touch& gone = previousTouches[j];
-            events.push_back({EventKind::Exit, gone.trigger, gone.a, gone.b, 0, 0, Vec3(0.0f), Vec3(0.0f)});
+            // Nothing hears the exit of a collider that is gone.
+            Ref<Collider> a = IfAlive(gone.a, gone.keyA), b = IfAlive(gone.b, gone.keyB);
+            if (a && b) events.push_back({EventKind::Exit, gone.trigger, a, b, 0, 0, Vec3(0.0f), Vec3(0.0f)});
             while (j < previousTouches.size() && SameKey(previousTouches[j], gone)) ++j;
             continue;
         }
@@ -114,7 +154,10 @@ void PhysicsWorldImpl::CollectEvents() {
             while (j < previousTouches.size() && SameKey(previousTouches[j], t)) ++j;
         // Nothing changes between two sleeping (or static) sides: no stay callbacks for them.
         bool asleep = !Awake(t.manifold->getBody0()) && !Awake(t.manifold->getBody1());
-        if (!(stay && asleep)) {
+        // Most touching pairs stay touching step after step and nobody takes their stay messages:
+        // their contacts are not copied out at all.
+        bool unheard = stay && (asleep || (!TakesStay(t.a, t.trigger) && !TakesStay(t.b, t.trigger)));
+        if (!unheard) {
             Event e{stay ? EventKind::Stay : EventKind::Enter,   t.trigger, t.a,        t.b,
                     static_cast<uint32_t>(eventContacts.size()), 0,         Vec3(0.0f), Vec3(0.0f)};
             if (!t.trigger) {
@@ -133,7 +176,7 @@ void PhysicsWorldImpl::CollectEvents() {
                 }
                 e.contactCount = static_cast<uint32_t>(eventContacts.size()) - e.contactBegin;
                 e.impulse = ToVec(impulse);
-                e.relativeVelocity = ToVec(VelocityOf(t.b.Get()) - VelocityOf(t.a.Get()));
+                e.relativeVelocity = ToVec(VelocityOf(t.b) - VelocityOf(t.a));
             }
             events.push_back(e);
         }

@@ -45,6 +45,7 @@ void Joint::Fields(FieldVisitor& v) {
     v("breakForce", breakForce_);
     v("breakTorque", breakTorque_);
     v("enableCollision", enableCollision_);
+    if (state_) state_->impl->breakableStale = true;  // the fields may have been written
 }
 
 void Joint::OnEnable() {
@@ -87,14 +88,26 @@ Vec3 Joint::CurrentTorque() const {
     return state_ && state_->constraint ? ToVec(state_->feedback.m_appliedTorqueBodyB) : Vec3(0.0f);
 }
 
+void Joint::SetBreakForce(float force) {
+    breakForce_ = force;
+    if (state_) state_->impl->breakableStale = true;
+}
+void Joint::SetBreakTorque(float torque) {
+    breakTorque_ = torque;
+    if (state_) state_->impl->breakableStale = true;
+}
+
 void Joint::SettingsChanged() {
-    if (state_) state_->dirty = true;
+    if (!state_) return;
+    state_->dirty = true;
+    state_->impl->jointsDirty = true;
 }
 
 void Joint::FrameChanged() {
     if (!state_) return;
     state_->framesValid = false;
     state_->dirty = true;
+    state_->impl->jointsDirty = true;
 }
 
 void JointLimits::Fields(FieldVisitor& v) {

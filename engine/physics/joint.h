@@ -38,10 +38,10 @@ public:
     void SetAxis(Vec3 axis);
     /// N; the joint breaks (OnJointBreak, then it is destroyed) when its force exceeds this.
     float BreakForce() const { return breakForce_; }
-    void SetBreakForce(float force) { breakForce_ = force; }
+    void SetBreakForce(float force);
     /// N·m.
     float BreakTorque() const { return breakTorque_; }
-    void SetBreakTorque(float torque) { breakTorque_ = torque; }
+    void SetBreakTorque(float torque);
     /// Whether the two linked bodies collide with each other.
     bool EnableCollision() const { return enableCollision_; }
     void SetEnableCollision(bool enable);

@@ -110,6 +110,9 @@ void PhysicsWorldImpl::BuildShape(Collider* c) {
         }
     }
     s.shape->setUserPointer(c);
+    // The collider's ObjectKey, so that contacts are told apart without reading every collider.
+    s.shape->setUserIndex(static_cast<int>(c->ObjectSlot()));
+    s.shape->setUserIndex2(static_cast<int>(c->ObjectGeneration()));
 }
 
 static btTransform CenterOffset(const Collider& c) {
@@ -270,8 +273,10 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
         dynamics.addCollisionObject(&o, static_cast<int>(g), static_cast<int>(MaskOf(g)));
     }
     for (Joint* j : joints)
-        if (j->ConnectedBody() == body || j->node()->GetComponent<Rigidbody>() == body)
+        if (j->ConnectedBody() == body || j->node()->GetComponent<Rigidbody>() == body) {
             j->State()->dirty = true;
+            jointsDirty = true;
+        }
 }
 
 void PhysicsWorldImpl::ApplySleepThreshold(Rigidbody& body) {

@@ -35,6 +35,7 @@ void PhysicsWorldImpl::DropJointsOf(Rigidbody* body) {
         if (s.constraint && (&s.constraint->getRigidBodyA() == rb || &s.constraint->getRigidBodyB() == rb)) {
             DropJoint(j);
             s.dirty = true;
+            jointsDirty = true;
         }
     }
 }

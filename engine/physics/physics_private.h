@@ -77,6 +77,11 @@ struct BodyState {
     static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
     static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
     PhysicsWorldImpl* impl = nullptr;
+    Rigidbody* owner = nullptr;
+    Node* node = nullptr;  ///< the owner's
+    /// Colliders on nodes other than the body's own: without any, the body's node alone says
+    /// whether anything of the body moved.
+    int offNodeColliders = 0;
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
     /// The Bullet body frame (centre of mass, principal axes) in the node's frame.
@@ -89,6 +94,9 @@ struct BodyState {
     bool rebuild = true;
     bool moved = false;  ///< the node takes the body pose after the next step
     bool hasTarget = false;
+    /// Raised by the body's node and its colliders' nodes when one of them changes (Node's
+    /// kPoseChanged and kScaleChanged bits).
+    uint8_t nodesChanged = 0;
     btTransform target = btTransform::getIdentity();
     int depth = 0;
     // Queued for the next step.
@@ -182,6 +190,8 @@ struct PhysicsWorldImpl {
     void Step(float dt);
 
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
+    /// The shape of the collider at `childIndex` of the object (-1 or any index for a plain shape).
+    static const btCollisionShape* ShapeOf(const btCollisionObject* object, int childIndex);
     static PhysicsWorldImpl* Of(World& world);
     static PhysicsWorldImpl* Current();
 
@@ -215,10 +225,19 @@ struct PhysicsWorldImpl {
 
     std::vector<Rigidbody*> bodies;
     bool bodiesSorted = false;
+    /// The states of `bodies` in the same order: the step's passes walk these, and reach a
+    /// body's component only when it needs work.
+    std::vector<BodyState*> states;
+    bool statesStale = true;
     std::vector<Collider*> colliders;
     std::vector<Collider*> homeless;
     std::vector<Rigidbody*> rebuilds;
     std::vector<Joint*> joints;
+    /// The joints with a finite break force or torque, in the order of `joints`.
+    std::vector<Joint*> breakable;
+    bool breakableStale = true;
+    /// Set whenever a joint's `dirty` is; cleared by the flush that leaves none dirty.
+    bool jointsDirty = true;
     struct PairKey {
         uint64_t a, b;  // ObjectKey of the two colliders, smaller first
         bool operator==(const PairKey&) const = default;
@@ -233,13 +252,18 @@ struct PhysicsWorldImpl {
 
     // Contact bookkeeping.
     struct Touch {
-        uint64_t keyA, keyB;
-        Ref<Collider> a, b;
+        uint64_t keyA, keyB;  // ObjectKey of a and b, which may be gone by the next step
+        Collider *a, *b;
         bool trigger;
         const btPersistentManifold* manifold;  // valid only while collecting
         bool swapped;                          // manifold body0 is b
     };
-    std::vector<Touch> touches, previousTouches;
+    std::vector<Touch> touches, previousTouches, sortedTouches;
+    struct TouchOrder {
+        uint64_t keyA, keyB;
+        uint32_t index;  // into touches, in manifold order
+    };
+    std::vector<TouchOrder> touchOrder;
     enum class EventKind { Enter, Stay, Exit };
     struct Event {
         EventKind kind;
@@ -266,6 +290,12 @@ struct PhysicsWorldImpl {
     std::vector<Collider*> homelessScratch;
     btManifoldArray manifoldScratch;              ///< a pair's manifolds, looked at before its narrowphase
     btAlignedObjectArray<btVector3> hullScratch;  ///< a convex collider's points while its shape is built
+    std::vector<BodyState*> written;  ///< bodies whose nodes took their pose this step
+    /// Raised by the nodes of static colliders when one of them changes.
+    uint8_t staticsChanged = 0;
+    /// Points the node's change flag at whatever follows it here: its body, the body its
+    /// colliders belong to, the statics, or nothing.
+    void RewatchNode(Node* node);
 
 private:
     void Attach(Collider* collider);
@@ -282,7 +312,13 @@ private:
     void WakeTouching(const btCollisionObject* object);
     uint32_t MaskOf(uint32_t group) const;
     void RefreshAllFilters();
+    /// Brings `bodies` into depth order and `states` up to date.
     void SortBodies();
+    void SortByDepth();
+    /// Marks the body's node and its colliders' nodes unchanged.
+    void ClearChanged(BodyState& s);
+    /// Moves a body's trigger objects to its pose.
+    void FollowTriggers(BodyState& s);
     void Integrate(float dt);
     void WriteOut();
     void CheckBreaks();

@@ -8,6 +8,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody* body) {
     body->state_ = std::make_unique<BodyState>();
     BodyState& s = *body->state_;
     s.impl = this;
+    s.owner = body;
+    s.node = body->node();
     btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, &emptyShape);
     s.rb = std::make_unique<btRigidBody>(info);
     s.rb->setUserPointer(body);
@@ -18,6 +20,7 @@ void PhysicsWorldImpl::AddBody(Rigidbody* body) {
     bodies.push_back(body);
     bodiesSorted = false;
     rebuilds.push_back(body);
+    RewatchNode(body->node());
     // Colliders below may now belong to this body.
     std::vector<Collider*>& below = belowScratch;
     below.clear();
@@ -35,6 +38,7 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* body) {
         if (j->ConnectedBody() == body || j->node()->GetComponent<Rigidbody>() == body) {
             DropJoint(j);
             j->State()->dirty = true;
+            jointsDirty = true;
         }
     RemoveBodyFromWorld(body);
     for (Collider* c : s.colliders) {
@@ -45,8 +49,28 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* body) {
         Rehome(c);
     }
     std::erase(bodies, body);
+    statesStale = true;
     std::erase(rebuilds, body);
+    // Nothing may point at the flag of the state about to go; the colliders' next homes set theirs.
+    body->node()->SetChangeFlag(nullptr);
+    for (Collider* c : s.colliders) c->node()->SetChangeFlag(nullptr);
     body->state_.reset();
+}
+
+void PhysicsWorldImpl::RewatchNode(Node* node) {
+    uint8_t* flag = nullptr;
+    if (Rigidbody* rb = node->GetComponent<Rigidbody>(); rb && rb->State() && rb->State()->impl == this)
+        flag = &rb->State()->nodesChanged;
+    for (size_t i = 0; !flag && i < node->Components().size(); ++i) {
+        auto* c = Node::As<Collider>(node->Components()[i].get());
+        const ColliderState* cs = c ? c->State() : nullptr;
+        if (!cs || cs->impl != this) continue;
+        if (cs->body)
+            flag = &cs->body->State()->nodesChanged;
+        else if (cs->object)
+            flag = &staticsChanged;
+    }
+    node->SetChangeFlag(flag);
 }
 
 void PhysicsWorldImpl::RemoveBodyFromWorld(Rigidbody* body) {
@@ -101,6 +125,7 @@ void PhysicsWorldImpl::Detach(Collider* c) {
         BodyState& b = *body->State();
         RemoveBodyFromWorld(body);  // its shape still points at this collider's
         std::erase(b.colliders, c);
+        if (c->node() != b.node) --b.offNodeColliders;
         if (b.compound) b.compound->removeChildShape(s.shape.get());
         if (b.rb->getCollisionShape() == s.shape.get()) b.rb->setCollisionShape(&emptyShape);
         RequestRebuild(body);
@@ -115,6 +140,7 @@ void PhysicsWorldImpl::Detach(Collider* c) {
     }
     s.shape.reset();
     s.triangles.reset();
+    RewatchNode(c->node());
 }
 
 void PhysicsWorldImpl::Attach(Collider* c) {
@@ -129,24 +155,32 @@ void PhysicsWorldImpl::Attach(Collider* c) {
     if (owner) {
         s.body = owner;
         owner->State()->colliders.push_back(c);
+        if (c->node() != owner->node()) ++owner->State()->offNodeColliders;
         RequestRebuild(owner);
     } else {
         BuildStatic(c);
     }
+    RewatchNode(c->node());
 }
 
 void PhysicsWorldImpl::AddJoint(Joint* joint) {
     joint->state_ = std::make_unique<JointState>();
     joint->state_->impl = this;
     joints.push_back(joint);
+    breakableStale = true;
+    jointsDirty = true;
 }
 
 void PhysicsWorldImpl::RemoveJoint(Joint* joint) {
     DropJoint(joint);
     std::erase(joints, joint);
+    breakableStale = true;
     joint->state_.reset();
 }
 
 void PhysicsWorldImpl::RequestJointRebuild(Joint* joint) {
-    if (JointState* s = joint->State()) s->dirty = true;
+    if (JointState* s = joint->State()) {
+        s->dirty = true;
+        jointsDirty = true;
+    }
 }

@@ -21,7 +21,14 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
 }  // namespace
 
 void PhysicsWorldImpl::SortBodies() {
-    if (bodiesSorted) return;
+    if (bodiesSorted && !statesStale) return;
+    if (!bodiesSorted) SortByDepth();
+    states.clear();
+    for (Rigidbody* rb : bodies) states.push_back(rb->State());
+    statesStale = false;
+}
+
+void PhysicsWorldImpl::SortByDepth() {
     for (Rigidbody* rb : bodies) rb->State()->depth = Depth(rb->node());
     // Parents first, so that writing a child's world pose sees its parent's new pose. Stable and in
     // place (std::stable_sort takes a buffer from the heap); the list is nearly sorted already.
@@ -37,18 +44,28 @@ void PhysicsWorldImpl::SortBodies() {
 
 void PhysicsWorldImpl::SyncIn() {
     SortBodies();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        Rigidbody* body = bodies[i];
-        BodyState& s = *body->State();
+    for (size_t i = 0; i < states.size(); ++i) {
+        BodyState& s = *states[i];
         if (!s.inWorld) continue;
-        Node* node = body->node();
+        // Reading every node of every body each step costs more than the rest of this pass: the
+        // nodes say when one of them changed.
+        if (!s.nodesChanged) {
+            if (s.hasTriggers && s.rb->isActive()) FollowTriggers(s);
+            continue;
+        }
+        Rigidbody* body = s.owner;
+        Node* node = s.node;
+        const bool rescaled = s.nodesChanged & Node::kScaleChanged;
         bool moved = node->HasChanged();
         bool reshape = false;
-        for (Collider* c : s.colliders) {
+        // Most bodies (an animated limb, say) have their colliders on their own node, and scales
+        // seldom change: then the colliders need no look.
+        for (size_t k = 0; (rescaled || s.offNodeColliders) && k < s.colliders.size(); ++k) {
+            Collider* c = s.colliders[k];
             Node* cn = c->node();
             if (!cn->HasChanged()) continue;
             ColliderState& cs = *c->State();
-            if (glm::any(glm::notEqual(glm::abs(cn->LossyScale()), cs.scale))) reshape = true;
+            if (rescaled && glm::any(glm::notEqual(glm::abs(cn->LossyScale()), cs.scale))) reshape = true;
             if (cn != node) {
                 btTransform local =
                     NodePose(*node).inverse() * NodePose(*cn) *
@@ -66,18 +83,16 @@ void PhysicsWorldImpl::SyncIn() {
             s.rb->setInterpolationWorldTransform(t);
             s.rb->activate(true);
         }
-        if (moved || reshape) {
-            node->SetHasChanged(false);
-            for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
-        }
-        // Triggers follow their body.
-        if (s.hasTriggers && (s.rb->isActive() || moved || reshape)) {
-            btTransform nodePose = s.rb->getWorldTransform() * s.comInverse;
-            for (Collider* c : s.colliders)
-                if (ColliderState* cs = c->State(); cs->object)
-                    cs->object->setWorldTransform(nodePose * cs->local);
-        }
+        if (moved || reshape) ClearChanged(s);
+        // A collider's node that moved without reshaping stays changed, and is looked at again.
+        bool changed = node->HasChanged();
+        if (s.offNodeColliders)
+            for (Collider* c : s.colliders) changed = changed || c->node()->HasChanged();
+        s.nodesChanged = changed ? Node::kPoseChanged : 0;
+        if (s.hasTriggers && (s.rb->isActive() || moved || reshape)) FollowTriggers(s);
     }
+    if (!staticsChanged) return;
+    staticsChanged = 0;
     for (size_t i = 0; i < colliders.size(); ++i) {
         Collider* c = colliders[i];
         ColliderState& cs = *c->State();
@@ -88,6 +103,7 @@ void PhysicsWorldImpl::SyncIn() {
         if (glm::any(glm::notEqual(glm::abs(cn->LossyScale()), cs.scale))) {
             Detach(c);
             BuildStatic(c);
+            RewatchNode(cn);
         } else {
             cs.object->setWorldTransform(NodePose(*cn) * cs.local);
             dynamics.updateSingleAabb(cs.object.get());
@@ -96,15 +112,29 @@ void PhysicsWorldImpl::SyncIn() {
     }
 }
 
+void PhysicsWorldImpl::ClearChanged(BodyState& s) {
+    s.node->SetHasChanged(false);
+    if (s.offNodeColliders)
+        for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
+}
+
+void PhysicsWorldImpl::FollowTriggers(BodyState& s) {
+    btTransform nodePose = s.rb->getWorldTransform() * s.comInverse;
+    for (Collider* c : s.colliders)
+        if (ColliderState* cs = c->State(); cs->object) cs->object->setWorldTransform(nodePose * cs->local);
+}
+
 void PhysicsWorldImpl::Integrate(float dt) {
     btVector3 g = ToBt(gravity);
     // Without a static collider there is no level to leave.
     const float fallLimit =
         std::isfinite(lowestStatic) ? lowestStatic - kFallDepth : -std::numeric_limits<float>::infinity();
-    for (Rigidbody* body : bodies) {
-        BodyState& s = *body->State();
+    SortBodies();
+    for (BodyState* state : states) {
+        BodyState& s = *state;
         if (!s.inWorld) continue;
         btRigidBody& rb = *s.rb;
+        Rigidbody* body = s.owner;
         if (s.hasTarget) {
             s.hasTarget = false;
             btTransform t = s.target * s.com;
@@ -114,7 +144,8 @@ void PhysicsWorldImpl::Integrate(float dt) {
             rb.activate(true);
             s.moved = true;
         }
-        if (body->isKinematic_) {
+        // Only a body kinematic in Bullet can be a kinematic one.
+        if (rb.isKinematicObject() && body->isKinematic_) {
             s.preSolveVelocity =
                 (rb.getWorldTransform().getOrigin() - rb.getInterpolationWorldTransform().getOrigin()) / dt;
             continue;
@@ -153,14 +184,17 @@ void PhysicsWorldImpl::Integrate(float dt) {
 }
 
 void PhysicsWorldImpl::WriteOut() {
-    for (Rigidbody* body : bodies) {
-        BodyState& s = *body->State();
+    SortBodies();
+    written.clear();
+    for (BodyState* state : states) {
+        BodyState& s = *state;
         if (!s.inWorld) continue;
-        bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
-        s.moved = write;  // reused below as "written this step"
+        const bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
+        s.moved = false;
         if (!write) continue;
+        written.push_back(&s);
         btTransform t = s.rb->getWorldTransform() * s.comInverse;
-        Node* node = body->node();
+        Node* node = s.node;
         Vec3 p = ToVec(t.getOrigin());
         Quat q = ToQuat(t.getRotation());
         if (Node* parent = node->Parent()) {
@@ -175,20 +209,23 @@ void PhysicsWorldImpl::WriteOut() {
         }
     }
     // Only now: writing a parent marks its children changed.
-    for (Rigidbody* body : bodies) {
-        BodyState& s = *body->State();
-        if (!s.moved) continue;
-        s.moved = false;
-        body->node()->SetHasChanged(false);
-        for (Collider* c : s.colliders) c->node()->SetHasChanged(false);
+    for (BodyState* s : written) {
+        ClearChanged(*s);
+        s->nodesChanged &= ~Node::kPoseChanged;  // a scale set meanwhile is still to be looked at
     }
 }
 
 void PhysicsWorldImpl::CheckBreaks() {
-    for (Joint* j : joints) {
+    // Few joints can break: the others are not visited each step.
+    if (breakableStale) {
+        breakable.clear();
+        for (Joint* j : joints)
+            if (!std::isinf(j->breakForce_) || !std::isinf(j->breakTorque_)) breakable.push_back(j);
+        breakableStale = false;
+    }
+    for (Joint* j : breakable) {
         JointState& s = *j->State();
         if (!s.constraint || s.broken) continue;
-        if (std::isinf(j->breakForce_) && std::isinf(j->breakTorque_)) continue;
         float force = s.feedback.m_appliedForceBodyB.length();
         float torque = s.feedback.m_appliedTorqueBodyB.length();
         if (force > j->breakForce_ || torque > j->breakTorque_) {

@@ -241,15 +241,17 @@ PhysicsWorldImpl* PhysicsWorldImpl::Current() {
     return w ? Of(*w) : nullptr;
 }
 
-Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) {
+const btCollisionShape* PhysicsWorldImpl::ShapeOf(const btCollisionObject* object, int childIndex) {
     const btCollisionShape* shape = object->getCollisionShape();
-    if (!shape) return nullptr;
-    if (shape->isCompound()) {
-        auto* compound = static_cast<const btCompoundShape*>(shape);
-        if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
-        shape = compound->getChildShape(childIndex);
-    }
-    return static_cast<Collider*>(shape->getUserPointer());
+    if (!shape || !shape->isCompound()) return shape;
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+    return compound->getChildShape(childIndex);
+}
+
+Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) {
+    const btCollisionShape* shape = ShapeOf(object, childIndex);
+    return shape ? static_cast<Collider*>(shape->getUserPointer()) : nullptr;
 }
 
 PhysicsWorldImpl::PairKey PhysicsWorldImpl::KeyOf(const Collider* a, const Collider* b) {
@@ -278,6 +280,11 @@ void PhysicsWorldImpl::Flush() {
     for (size_t i = 0; i < rebuilds.size(); ++i)
         if (BodyState* s = rebuilds[i]->State(); s && s->rebuild) RebuildBody(rebuilds[i]);
     rebuilds.clear();
-    for (Joint* j : joints)
+    // Every query flushes: the joints are walked only when one may need building.
+    if (!jointsDirty) return;
+    jointsDirty = false;
+    for (Joint* j : joints) {
         if (j->State()->dirty) BuildJoint(j);
+        jointsDirty |= j->State()->dirty;
+    }
 }

@@ -13,7 +13,7 @@ class Collider;
 class GrabPoint;
 class Rigidbody;
 
-class ThrowableObject : public Component, public IThrowableObject {
+class ThrowableObject final : public Component, public IThrowableObject {
 public:
     /// World size of a grab point, as a local scale at total scale 1.
     static constexpr float kGrabPointScale = 2.3444f;

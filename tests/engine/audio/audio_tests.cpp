@@ -329,6 +329,22 @@ TEST_F(AudioTest, MixerAppliesVolumeMuteAndListenerVolume) {
     EXPECT_EQ(out[0], 1.0f);
 }
 
+// A voice started at a passing volume takes the frame's final one, even when that equals the last
+// one the source handed on.
+TEST_F(AudioTest, VoicesStartedMidFrameTakeTheVolumeTheFrameEndsWith) {
+    AudioSource* source = AddSource(Tone(1.0f, 0.8f));
+    source->volume = 0.5f;
+    source->Play();
+    world.Frame(0.0);
+    source->volume = 1.0f;
+    source->PlayOneShot(Tone(1.0f, 0.8f));
+    source->volume = 0.5f;
+    world.Frame(0.0);
+    float out[2 * 16];
+    world.System<AudioSystem>().Mixer().Mix(out, 16);
+    EXPECT_NEAR(out[0], 0.8f, 1e-5f) << "both voices at half volume";
+}
+
 TEST_F(AudioTest, SettingsResetReopensTheOutputAndPlaybackGoesOn) {
     AudioSource* source = AddSource(Tone(1.0f));
     source->Play();

@@ -12,6 +12,17 @@ void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
 
 struct Marker : Component {};
 struct Other : Component {};
+// Searches skip nodes whose components do not override a type's callbacks.
+struct Ticking : Component {
+    void Update() override {}
+    void FixedUpdate() override {}
+};
+struct TickingMore final : Ticking {
+    void LateUpdate() override {}
+};
+struct OnlyUpdates : Component {
+    void Update() override {}
+};
 }  // namespace
 
 TEST(Node, WorldTransformFollowsParentAndCachesChanges) {
@@ -83,4 +94,23 @@ TEST(Node, FindByPathAndComponentsInHierarchy) {
     EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
     EXPECT_EQ(root->GetComponentInChildren<Marker>(true), m);
     EXPECT_EQ(root->GetComponentsInChildren<Component>(true).size(), 2u);
+}
+
+TEST(Node, ComponentsAreFoundThroughTheCallbacksTheyInherit) {
+    World world;
+    Node* a = world.CreateNode("a");
+    Node* b = world.CreateNode("b", a);
+    b->AddComponent<OnlyUpdates>();
+    EXPECT_EQ(b->GetComponent<Ticking>(), nullptr) << "overrides only part of Ticking's callbacks";
+    auto* derived = b->AddComponent<TickingMore>();
+    EXPECT_EQ(a->GetComponentInChildren<Ticking>(), derived);
+    EXPECT_EQ(b->GetComponent<TickingMore>(), derived);
+    auto* base = b->AddComponent<Ticking>();
+    world.Destroy(derived);
+    world.Frame(0.0);
+    EXPECT_EQ(b->GetComponent<Ticking>(), base) << "the node's callbacks are worked out again";
+    world.Destroy(base);
+    world.Frame(0.0);
+    EXPECT_EQ(a->GetComponentInChildren<Ticking>(), nullptr);
+    EXPECT_NE(b->GetComponent<OnlyUpdates>(), nullptr);
 }

@@ -82,6 +82,17 @@ TEST_F(JointTest, FixedJointHoldsAndBreaksPastItsForce) {
     EXPECT_LT(fragile->Position().y, 2);
 }
 
+TEST_F(JointTest, AJointMadeBreakableWhileHoldingBreaks) {
+    Node* fragile = Box({3, 5, 0});
+    auto* joint = fragile->AddComponent<FixedJoint>();
+    Ref<FixedJoint> jointRef(joint);
+    Step(10);
+    ASSERT_NE(jointRef.Get(), nullptr);
+    joint->SetBreakForce(5);
+    Step(10);
+    EXPECT_EQ(jointRef.Get(), nullptr);
+}
+
 TEST_F(JointTest, ConnectingAndDisconnectingAtRunTime) {
     Node* anchor = Box({0, 5, 0});
     Body(anchor)->SetIsKinematic(true);

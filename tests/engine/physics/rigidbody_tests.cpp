@@ -173,6 +173,45 @@ TEST_F(PhysicsTest, SleepingBodyMovesWhenPlacedOrStruck) {
     EXPECT_GT(struck->Position().x, 5.3f) << "shoved by the sliding box";
 }
 
+// Moved after a long quiet spell, each node still carries its collider: a static one moved through
+// its parent, a sleeping body, a collider whose body was removed, a body's collider on a child node,
+// and a body grown to twice its size with its parent.
+TEST_F(PhysicsTest, NodesMovedAfterQuietStepsStillCarryTheirColliders) {
+    Ground();
+    Node* holder = world.CreateNode("Holder");
+    Box({-6, 0.5f, 0}, Vec3(1.0f), false)->SetParent(holder);
+    Node* sleeper = Box({-2, 0.5f, 0});
+    Node* orphan = Box({2, 0.5f, 0});
+    Node* carrier = world.CreateNode("Carrier");
+    carrier->SetPosition({6, 0.5f, 0});
+    Node* part = Box({6, 0.5f, 0}, Vec3(1.0f), false);
+    part->SetParent(carrier);
+    carrier->AddComponent<Rigidbody>();
+    Node* grower = world.CreateNode("Grower");
+    grower->SetPosition({10, 0.5f, 0});
+    Box({10, 0.5f, 0})->SetParent(grower);
+    Step(200);
+    ASSERT_TRUE(Body(sleeper)->IsSleeping());
+    world.Destroy(Body(orphan));
+    Step(50);
+
+    holder->SetPosition({0, 4, 0});
+    sleeper->SetPosition({-2, 4.5f, 0});
+    orphan->SetPosition({2, 4.5f, 0});
+    part->SetLocalPosition({0, 4, 0});
+    grower->SetPosition({10, 4.5f, 0});
+    grower->SetLocalScale(Vec3(2.0f));
+    Step();
+    struct Case {
+        float x, top;
+    };
+    for (Case c : {Case{-6, 5}, Case{-2, 5}, Case{2, 5}, Case{6, 5}, Case{10, 5.5f}}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({c.x, 10, 0}, {0, -1, 0}, hit)) << c.x;
+        EXPECT_NEAR(hit.point.y, c.top, 0.05f) << c.x;
+    }
+}
+
 TEST_F(PhysicsTest, ARestlessBodyKeepsOnlyItsNeighboursAwakeAndAPushStillWakesTheRow) {
     Ground();
     // Three boxes in a touching row; the first never counts as at rest (a twitching limb).
