@@ -71,6 +71,24 @@ uint32_t TweenManager::Create(TweenKind kind) {
         for (auto& list : lists_) list.reserve(Capacity());
         for (size_t i = kBlockSize; i-- > 0;) free_.push_back(static_cast<uint32_t>(base + i));
     }
+    // A sequence, shake or path takes a free record whose buffer an earlier one of its kind grew,
+    // so that steady play does not grow another.
+    auto grown = [this, kind](uint32_t i) {
+        const TweenSlot& f = At(i);
+        switch (kind) {
+            case TweenKind::Sequence: return f.items.capacity() > 0;
+            case TweenKind::ShakePosition:
+            case TweenKind::ShakeRotation: return f.offsets.capacity() > 0;
+            case TweenKind::Path: return f.pathPoints.capacity() > 0;
+            default: return true;
+        }
+    };
+    if (!grown(free_.back()))
+        for (size_t i = free_.size() - 1; i-- > 0;)
+            if (grown(free_[i])) {
+                std::swap(free_[i], free_.back());
+                break;
+            }
     uint32_t index = free_.back();
     free_.pop_back();
     TweenSlot& s = At(index);

@@ -348,8 +348,10 @@ Routine Enemy::CoGrab() {
 
 void Enemy::Throw(Vec3 hitPos, Vec3 forceDir, float force) {
     throwableState = ThrowableState::Thrown;
-    std::vector<Rigidbody*> bodies;
-    auto add = [&bodies](Rigidbody* body) {
+    // Kept from throw to throw: a throw must not reach the heap.
+    thread_local std::vector<Rigidbody*> bodies;
+    bodies.clear();
+    auto add = [](Rigidbody* body) {
         if (body && std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
     };
     for (const Ref<Rigidbody>& body : ragdollRigidbodies) add(body);
