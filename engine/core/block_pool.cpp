@@ -55,7 +55,8 @@ struct Pool {
         // outliving the thread's pool) keeps its chunk, and its later free is dropped.
         std::vector<std::uintptr_t> freeBlocks;
         for (std::size_t c = 0; c < kFineClasses; ++c)
-            for (FreeBlock* b = free[c]; b; b = b->next) freeBlocks.push_back(reinterpret_cast<std::uintptr_t>(b));
+            for (FreeBlock* b = free[c]; b; b = b->next)
+                freeBlocks.push_back(reinterpret_cast<std::uintptr_t>(b));
         std::sort(freeBlocks.begin(), freeBlocks.end());
         for (Chunk* chunk = chunks; chunk;) {
             Chunk* next = chunk->next;

@@ -138,8 +138,8 @@ void Split(FragmentPool& pool, std::vector<std::shared_ptr<Mesh>>& pieces, int c
             return BoundsVolume(*a) < BoundsVolume(*b);
         });
         std::shared_ptr<Mesh> above = pool.TakeMesh(), below = pool.TakeMesh();
-        const MeshCut::Sides sides =
-            MeshCut::Cut(**largest, (*largest)->LocalBounds().center, direction(), capSubmesh, *above, *below);
+        const MeshCut::Sides sides = MeshCut::Cut(**largest, (*largest)->LocalBounds().center, direction(),
+                                                  capSubmesh, *above, *below);
         if (!sides.above || !sides.below) {
             pool.GiveBack(std::move(above));
             pool.GiveBack(std::move(below));
@@ -163,8 +163,8 @@ void FindSources(Node& node, FragmentPool& pool) {
 }
 
 /// The renderer's materials, padded to one per submesh, then the cap's.
-void PieceMaterials(const Source& s, const ShatterSettings& settings, std::vector<std::shared_ptr<Material>>& out,
-                    size_t& capSubmesh) {
+void PieceMaterials(const Source& s, const ShatterSettings& settings,
+                    std::vector<std::shared_ptr<Material>>& out, size_t& capSubmesh) {
     out.clear();
     for (const auto& m : s.renderer->materials) out.push_back(m.Shared());
     std::shared_ptr<Material> cap = settings.capMaterial;

@@ -76,11 +76,15 @@ uint32_t TweenManager::Create(TweenKind kind) {
     auto grown = [this, kind](uint32_t i) {
         const TweenSlot& f = At(i);
         switch (kind) {
-            case TweenKind::Sequence: return f.items.capacity() > 0;
+            case TweenKind::Sequence:
+                return f.items.capacity() > 0;
             case TweenKind::ShakePosition:
-            case TweenKind::ShakeRotation: return f.offsets.capacity() > 0;
-            case TweenKind::Path: return f.pathPoints.capacity() > 0;
-            default: return true;
+            case TweenKind::ShakeRotation:
+                return f.offsets.capacity() > 0;
+            case TweenKind::Path:
+                return f.pathPoints.capacity() > 0;
+            default:
+                return true;
         }
     };
     if (!grown(free_.back()))

@@ -75,7 +75,8 @@ void AnalyticsSdk::LogEvent(std::string_view name, std::span<const AnalyticsPara
     // A repeated name keeps its first place and takes its last value.
     for (size_t i = 0; i < parameters.size(); ++i) {
         const auto same = [&](const AnalyticsParameter& p) { return p.name == parameters[i].name; };
-        if (std::any_of(parameters.begin(), parameters.begin() + static_cast<std::ptrdiff_t>(i), same)) continue;
+        if (std::any_of(parameters.begin(), parameters.begin() + static_cast<std::ptrdiff_t>(i), same))
+            continue;
         Write(s.line, *std::find_if(parameters.rbegin(), parameters.rend(), same));
     }
     s.line.Close().Close();
@@ -91,7 +92,10 @@ void AnalyticsSdk::SetUserProperty(std::string_view name, std::string_view value
     entry.userProperty = name;
     entry.value = value;
 
-    s.line.Open().Double("t", entry.time).String("user_property", entry.userProperty).String("value", entry.value);
+    s.line.Open()
+        .Double("t", entry.time)
+        .String("user_property", entry.userProperty)
+        .String("value", entry.value);
     s.file.Append(s.line.Close().Text());
     AppendRecent(s.entries, std::move(entry));
 }

@@ -108,14 +108,15 @@ void AttributionSdk::TrackAdRevenue(const AdRevenueRecord& record) {
         Log::Warning("[Attribution] ad revenue before start ignored");
         return;
     }
-    Record({Time::UnscaledSinceStart(), "ad_revenue", record.source, record.amount}, [&record](JsonLine& line) {
-        line.String("source", record.source)
-            .Double("amount", record.amount)
-            .String("currency", record.currency)
-            .String("network", record.adRevenueNetwork)
-            .String("ad_unit", record.adRevenueUnit)
-            .String("placement", record.adRevenuePlacement);
-    });
+    Record({Time::UnscaledSinceStart(), "ad_revenue", record.source, record.amount},
+           [&record](JsonLine& line) {
+               line.String("source", record.source)
+                   .Double("amount", record.amount)
+                   .String("currency", record.currency)
+                   .String("network", record.adRevenueNetwork)
+                   .String("ad_unit", record.adRevenueUnit)
+                   .String("placement", record.adRevenuePlacement);
+           });
 }
 
 void AttributionSdk::CheckForNewAttStatus() {

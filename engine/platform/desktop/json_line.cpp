@@ -60,13 +60,27 @@ void JsonLine::Quoted(std::string_view s) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             switch (c) {
-                case '"': text_ += "\\\""; break;
-                case '\\': text_ += "\\\\"; break;
-                case '\b': text_ += "\\b"; break;
-                case '\f': text_ += "\\f"; break;
-                case '\n': text_ += "\\n"; break;
-                case '\r': text_ += "\\r"; break;
-                case '\t': text_ += "\\t"; break;
+                case '"':
+                    text_ += "\\\"";
+                    break;
+                case '\\':
+                    text_ += "\\\\";
+                    break;
+                case '\b':
+                    text_ += "\\b";
+                    break;
+                case '\f':
+                    text_ += "\\f";
+                    break;
+                case '\n':
+                    text_ += "\\n";
+                    break;
+                case '\r':
+                    text_ += "\\r";
+                    break;
+                case '\t':
+                    text_ += "\\t";
+                    break;
                 default:
                     if (c < 0x20) {
                         constexpr char kHex[] = "0123456789abcdef";
@@ -123,7 +137,8 @@ JsonLine& JsonLine::Double(std::string_view key, double value) {
     // The shortest digits that read back as the value, then laid out as the dump lays them out:
     // plain between 1e-4 and 1e15, with ".0" after whole numbers, else d.ddde+XX.
     char scientific[32];
-    const auto written = std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
+    const auto written =
+        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
     const std::string_view sci(scientific, static_cast<size_t>(written.ptr - scientific));
     const size_t e = sci.find('e');
     char digits[24];

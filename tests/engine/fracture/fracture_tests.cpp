@@ -123,7 +123,8 @@ std::vector<Piece> ShatterCrates(bool prepared, int count) {
     }
     for (Node* f : s.Fragments()) {
         const Mesh& mesh = *f->GetComponent<MeshFilter>()->SharedMesh();
-        out.push_back({f->Position(), f->GetComponent<Rigidbody>()->Velocity(), mesh.positions, mesh.submeshes});
+        out.push_back(
+            {f->Position(), f->GetComponent<Rigidbody>()->Velocity(), mesh.positions, mesh.submeshes});
         EXPECT_EQ(f->GetComponent<MeshCollider>()->Points(), mesh.positions);
     }
     return out;
