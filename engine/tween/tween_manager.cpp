@@ -71,28 +71,29 @@ uint32_t TweenManager::Create(TweenKind kind) {
         for (auto& list : lists_) list.reserve(Capacity());
         for (size_t i = kBlockSize; i-- > 0;) free_.push_back(static_cast<uint32_t>(base + i));
     }
-    // A sequence, shake or path takes a free record whose buffer an earlier one of its kind grew,
-    // so that steady play does not grow another.
-    auto grown = [this, kind](uint32_t i) {
+    // A sequence, shake or path takes the free record whose buffer earlier ones of its kind grew
+    // most, so that steady play does not grow another.
+    auto grown = [this, kind](uint32_t i) -> size_t {
         const TweenSlot& f = At(i);
         switch (kind) {
             case TweenKind::Sequence:
-                return f.items.capacity() > 0;
+                return f.items.capacity();
             case TweenKind::ShakePosition:
             case TweenKind::ShakeRotation:
-                return f.offsets.capacity() > 0;
+                return f.offsets.capacity();
             case TweenKind::Path:
-                return f.pathPoints.capacity() > 0;
+                return f.pathPoints.capacity();
             default:
-                return true;
+                return 0;
         }
     };
-    if (!grown(free_.back()))
-        for (size_t i = free_.size() - 1; i-- > 0;)
-            if (grown(free_[i])) {
-                std::swap(free_[i], free_.back());
-                break;
-            }
+    if (kind == TweenKind::Sequence || kind == TweenKind::ShakePosition || kind == TweenKind::ShakeRotation ||
+        kind == TweenKind::Path) {
+        size_t best = free_.size() - 1;
+        for (size_t i = 0; i + 1 < free_.size(); ++i)
+            if (grown(free_[i]) > grown(free_[best])) best = i;
+        std::swap(free_[best], free_.back());
+    }
     uint32_t index = free_.back();
     free_.pop_back();
     TweenSlot& s = At(index);

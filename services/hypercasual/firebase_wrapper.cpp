@@ -107,8 +107,9 @@ void FirebaseWrapper::SendEvent(const Analytics::Event& data) {
             AnalyticsSdk::LogEvent(name);
             return;
         }
-        std::vector<AnalyticsParameter> parameters;
-        parameters.reserve(data.Parameters().size());
+        // Kept between events, which come all through play: it keeps its storage.
+        thread_local std::vector<AnalyticsParameter> parameters;
+        parameters.clear();
         for (const Analytics::Param& p : data.Parameters()) parameters.push_back(Convert(p));
         AnalyticsSdk::LogEvent(name, parameters);
     } catch (const std::exception& e) {
