@@ -158,6 +158,10 @@ private:
         Ref<Component> component;
     };
     std::vector<Delayed> delayed_;
+    // Kept storage of the destroy passes.
+    std::vector<Delayed> readyScratch_;
+    std::vector<Ref<Node>> flushNodes_;
+    std::vector<Ref<Component>> flushComponents_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
     struct Subscription {

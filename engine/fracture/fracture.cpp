@@ -222,16 +222,16 @@ void FragmentPool::Prepare(Node& node, int fragments, int perMesh, const std::ve
     for (const Prepared& p : prepared_) spares += p.fragments;
     while (static_cast<int>(spareMeshes_.size()) < spares) spareMeshes_.push_back(std::make_shared<Mesh>());
     for (const auto& mesh : spareMeshes_) {
-        mesh->positions.reserve(2 * vertices);
-        mesh->normals.reserve(2 * vertices);
-        mesh->uvs.reserve(2 * vertices);
+        mesh->positions.reserve(2 * vertices + 8);
+        mesh->normals.reserve(2 * vertices + 8);
+        mesh->uvs.reserve(2 * vertices + 8);
         if (mesh->submeshes.size() < indices.size()) mesh->submeshes.resize(indices.size());
         for (size_t s = 0; s < indices.size(); ++s) mesh->submeshes[s].reserve(2 * indices[s] + 8);
     }
     // The fragments' own copies of what they draw and collide with.
     for (const Ref<Node>& n : nodes_) {
         if (n->ActiveSelf()) continue;
-        n->GetComponent<MeshCollider>()->ReservePoints(2 * vertices);
+        n->GetComponent<MeshCollider>()->ReservePoints(2 * vertices + 8);
         MeshRenderer* renderer = n->GetComponent<MeshRenderer>();
         if (!Draws(*renderer, trialMaterials)) renderer->SetSharedMaterials(trialMaterials);
     }

@@ -206,7 +206,7 @@ void Enemy::OnCollisionEnter(const Collision& collision) {
     if (!(v > deadPower + overrideDeadPower)) return;
     Node* other = collision.node;
     if (other && other->Layer() == Layers::NoKill) return;
-    Log::Info("Enemy OnCollisionEnter - " + node()->Name() + " " + (other ? other->Name() : std::string()));
+    Log::Info("Enemy OnCollisionEnter - {} {}", node()->Name(), other ? other->Name() : std::string_view());
     const Vec3 p = collision.contacts.empty() ? node()->Position() : collision.contacts[0].point;
     Kill(KillType::Power, p, Vec3(0.0f), -0.4f * v);
     ShowEffect(level, "HitEffect_A", p);
