@@ -45,6 +45,7 @@ void World::SetCurrent(World* world) {
 }
 
 Node* World::CreateNode(std::string name, Node* parent) {
+    ++nodesCreated_;
     auto node = std::unique_ptr<Node>(new Node(*this, std::move(name)));
     Node* raw = node.get();
     if (parent) {

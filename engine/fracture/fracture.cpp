@@ -109,14 +109,18 @@ float BoundsVolume(const Mesh& m) {
     return s.x * s.y * s.z;
 }
 
-/// `source` with the node's scale baked in, into `out`, so pieces can live on unscaled nodes.
-void Bake(const Mesh& source, Vec3 scale, Mesh& out) {
+/// `source` with the node's scale baked in, into `out`, so pieces can live on unscaled nodes. It has
+/// the pieces' submeshes already (the cap's empty), so its storage keeps serving them.
+void Bake(const Mesh& source, Vec3 scale, size_t capSubmesh, Mesh& out) {
     out.positions.assign(source.positions.begin(), source.positions.end());
     out.normals.assign(source.normals.begin(), source.normals.end());
     out.uvs.assign(source.uvs.begin(), source.uvs.end());
-    out.submeshes.resize(source.submeshes.size());
-    for (size_t s = 0; s < source.submeshes.size(); ++s)
-        out.submeshes[s].assign(source.submeshes[s].begin(), source.submeshes[s].end());
+    out.submeshes.resize(std::max(source.submeshes.size(), capSubmesh + 1));
+    for (size_t s = 0; s < out.submeshes.size(); ++s) {
+        out.submeshes[s].clear();
+        if (s < source.submeshes.size())
+            out.submeshes[s].assign(source.submeshes[s].begin(), source.submeshes[s].end());
+    }
     out.blendShapes.clear();
     for (Vec3& p : out.positions) p *= scale;
     for (Vec3& n : out.normals) n = Math::Normalized(n / scale);
@@ -199,7 +203,7 @@ void FragmentPool::Prepare(Node& node, int fragments, int perMesh, const std::ve
     PieceMaterials(*largest, {}, trialMaterials, capSubmesh);
     MeshCut::ReserveFor(*largest->mesh);
     std::vector<std::shared_ptr<Mesh>> trial{TakeMesh()};
-    Bake(*largest->mesh, largest->renderer->node()->LossyScale(), *trial.front());
+    Bake(*largest->mesh, largest->renderer->node()->LossyScale(), capSubmesh, *trial.front());
     int turn = 0;
     Split(*this, trial, perMesh, capSubmesh, [&turn] {
         // Spread over the sphere (golden angle), like random directions but the same every time.
@@ -261,7 +265,7 @@ int Fracture::Shatter(Node& node, const ShatterSettings& settings) {
         std::vector<std::shared_ptr<Mesh>>& pieces = pool.pieces;
         pieces.clear();
         pieces.push_back(pool.TakeMesh());
-        Bake(*s.mesh, rn->LossyScale(), *pieces.front());
+        Bake(*s.mesh, rn->LossyScale(), capSubmesh, *pieces.front());
         Split(pool, pieces, perMesh, capSubmesh, [] { return Random::OnUnitSphere(); });
         const Quat rotation = rn->Rotation();
         for (std::shared_ptr<Mesh>& piece : pieces) {
