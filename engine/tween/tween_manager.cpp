@@ -61,16 +61,28 @@ TweenSlot* TweenManager::Find(uint32_t index, uint32_t generation) const {
     return s.generation == generation && s.state == SlotState::Active ? &s : nullptr;
 }
 
-uint32_t TweenManager::Create(TweenKind kind) {
-    if (free_.empty()) {
-        size_t base = Capacity();
-        blocks_.push_back(std::make_unique<TweenSlot[]>(kBlockSize));
-        // Reserve for the new block now, so ending tweens never grows these lists.
-        free_.reserve(Capacity());
-        dead_.reserve(Capacity());
-        for (auto& list : lists_) list.reserve(Capacity());
-        for (size_t i = kBlockSize; i-- > 0;) free_.push_back(static_cast<uint32_t>(base + i));
+void TweenManager::AddBlock() {
+    size_t base = Capacity();
+    blocks_.push_back(std::make_unique<TweenSlot[]>(kBlockSize));
+    // Reserve for the new block now, so ending tweens never grows these lists.
+    free_.reserve(Capacity());
+    dead_.reserve(Capacity());
+    for (auto& list : lists_) list.reserve(Capacity());
+    for (size_t i = kBlockSize; i-- > 0;) free_.push_back(static_cast<uint32_t>(base + i));
+}
+
+void TweenManager::ReserveShakes(size_t count, size_t segments) {
+    while (free_.size() < count) AddBlock();
+    // A shake takes the free record grown most for shakes (see Create), so these serve first.
+    for (size_t k = 0; k < count; ++k) {
+        TweenSlot& s = At(free_[free_.size() - 1 - k]);
+        s.offsets.reserve(segments);
+        s.segmentDurations.reserve(segments);
     }
+}
+
+uint32_t TweenManager::Create(TweenKind kind) {
+    if (free_.empty()) AddBlock();
     // A sequence, shake or path takes the free record whose buffer earlier ones of its kind grew
     // most, so that steady play does not grow another.
     auto grown = [this, kind](uint32_t i) -> size_t {
