@@ -10,8 +10,9 @@
 //    (floor_ratio_N <= 1.5).
 // Also counts heap allocations per frame (operator new, which Bullet's pooled allocator also reaches
 // when its pool runs dry), over all frames and over the quiet ones: no kill, no launch or throw by
-// the bot, no body added or removed. With FLING_ALLOC_STACKS=1 it prints the call stacks of those
-// allocations on stderr, most frequent first (addr2line -f -C -e <bench> <offset> names a frame).
+// the bot, no body added or removed, nothing spawned (no node created). With FLING_ALLOC_STACKS=1 it prints
+// the call stacks of those allocations on stderr, most frequent first (addr2line -f -C -e <bench> <offset>
+// names a frame).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -730,6 +731,7 @@ Measurement MeasureBusyLevel(int enemies, uint64_t seed) {
             const int killsAtStart = Main::user ? Main::user->killCount : 0;
             const int pressesAtStart = game.bot->Presses();
             const size_t bodiesAtStart = physics.bodies.size();
+            const uint64_t nodesAtStart = game.world->NodesCreated();
             const uint64_t a0 = Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             gFrame = f;
@@ -739,7 +741,8 @@ Measurement MeasureBusyLevel(int enemies, uint64_t seed) {
             const auto t1 = std::chrono::steady_clock::now();
             allocs[f] = Allocations() - a0;
             quiet[f] = (Main::user ? Main::user->killCount : 0) == killsAtStart &&
-                       game.bot->Presses() == pressesAtStart && physics.bodies.size() == bodiesAtStart;
+                       game.bot->Presses() == pressesAtStart && physics.bodies.size() == bodiesAtStart &&
+                       game.world->NodesCreated() == nodesAtStart;
             gameMs[f] = Ms(t0, t1) - (gameTicks.untimedMs - untimedBefore);
             const int frameSteps =
                 static_cast<int>(std::lround((Time::FixedTime() - fixedBefore) / kFixedDt));

@@ -8,7 +8,7 @@
 template <class Json>
 BasicJsonFieldWriter<Json>::BasicJsonFieldWriter(bool shortFloats)
     : root_(Json::object()), shortFloats_(shortFloats) {
-    frames_.push_back(&root_);
+    frames_.push_back({&root_, 0});
 }
 
 template <class Json>
@@ -23,60 +23,128 @@ double BasicJsonFieldWriter<Json>::Float(float f) const {
 }
 
 template <class Json>
-Json& BasicJsonFieldWriter<Json>::Put(std::string_view name, Json value) {
-    Json& top = *frames_.back();
+Json& BasicJsonFieldWriter<Json>::Slot(std::string_view name) {
+    Frame& frame = frames_.back();
+    Json& top = *frame.json;
+    const size_t i = frame.next++;
     if (top.is_array()) {
-        top.push_back(std::move(value));
-        return top.back();
+        auto& elements = top.template get_ref<typename Json::array_t&>();
+        if (i < elements.size()) return elements[i];
+        return elements.emplace_back();
     }
-    Json& slot = top[std::string(name)];
+    if constexpr (kInPlace) {
+        auto& members = top.template get_ref<typename Json::object_t&>();
+        if (i < members.size()) {
+            auto it = members.begin() + static_cast<std::ptrdiff_t>(i);
+            if (it->first == name) return it->second;
+            members.erase(it, members.end());  // another shape: written afresh from here
+        }
+    }
+    return top[std::string(name)];
+}
+
+template <class Json>
+Json& BasicJsonFieldWriter<Json>::Put(std::string_view name, Json value) {
+    Json& slot = Slot(name);
     slot = std::move(value);
     return slot;
 }
 
 template <class Json>
+void BasicJsonFieldWriter<Json>::PutString(std::string_view name, std::string_view value) {
+    Json& slot = Slot(name);
+    if (slot.is_string())
+        slot.template get_ref<typename Json::string_t&>().assign(value);
+    else
+        slot = typename Json::string_t(value);
+}
+
+template <class Json>
+template <size_t N>
+void BasicJsonFieldWriter<Json>::PutFloats(std::string_view name, const float (&values)[N]) {
+    Json& slot = Slot(name);
+    if (!slot.is_array()) slot = Json::array();
+    auto& elements = slot.template get_ref<typename Json::array_t&>();
+    elements.resize(N);
+    for (size_t k = 0; k < N; ++k) elements[k] = Float(values[k]);
+}
+
+template <class Json>
+void BasicJsonFieldWriter<Json>::DropPast(const Frame& frame) {
+    Json& top = *frame.json;
+    if (top.size() <= frame.next) return;
+    if (top.is_array()) {
+        top.template get_ref<typename Json::array_t&>().resize(frame.next);
+    } else if constexpr (kInPlace) {
+        auto& members = top.template get_ref<typename Json::object_t&>();
+        members.erase(members.begin() + static_cast<std::ptrdiff_t>(frame.next), members.end());
+    }
+}
+
+template <class Json>
+void BasicJsonFieldWriter<Json>::End() {
+    DropPast(frames_.back());
+    frames_.pop_back();
+}
+
+template <class Json>
+Json& BasicJsonFieldWriter<Json>::Result() {
+    DropPast(frames_.front());
+    return root_;
+}
+
+template <class Json>
+void BasicJsonFieldWriter<Json>::Restart() requires kInPlace {
+    frames_.assign(1, {&root_, 0});
+}
+
+template <class Json>
 void BasicJsonFieldWriter<Json>::Value(std::string_view name, float& v) {
     if (std::isinf(v))
-        Put(name, v > 0 ? "Infinity" : "-Infinity");
+        PutString(name, v > 0 ? "Infinity" : "-Infinity");
     else
         Put(name, Float(v));
 }
 
 template <class Json>
 void BasicJsonFieldWriter<Json>::Value(std::string_view name, Vec2& v) {
-    Put(name, {Float(v.x), Float(v.y)});
+    PutFloats(name, {v.x, v.y});
 }
 
 template <class Json>
 void BasicJsonFieldWriter<Json>::Value(std::string_view name, Vec3& v) {
-    Put(name, {Float(v.x), Float(v.y), Float(v.z)});
+    PutFloats(name, {v.x, v.y, v.z});
 }
 
 template <class Json>
 void BasicJsonFieldWriter<Json>::Value(std::string_view name, Vec4& v) {
-    Put(name, {Float(v.x), Float(v.y), Float(v.z), Float(v.w)});
+    PutFloats(name, {v.x, v.y, v.z, v.w});
 }
 
 template <class Json>
 void BasicJsonFieldWriter<Json>::Value(std::string_view name, Quat& v) {
     Vec3 e = Math::EulerAngles(v);
-    Put(name, {Float(e.x), Float(e.y), Float(e.z)});
+    PutFloats(name, {e.x, e.y, e.z});
 }
 
 template <class Json>
 void BasicJsonFieldWriter<Json>::Value(std::string_view name, Color& v) {
-    Put(name, {Float(v.r), Float(v.g), Float(v.b), Float(v.a)});
+    PutFloats(name, {v.r, v.g, v.b, v.a});
 }
 
 template <class Json>
 bool BasicJsonFieldWriter<Json>::BeginObject(std::string_view name) {
-    frames_.push_back(&Put(name, Json::object()));
+    Json& slot = Slot(name);
+    if (!slot.is_object()) slot = Json::object();
+    frames_.push_back({&slot, 0});
     return true;
 }
 
 template <class Json>
 bool BasicJsonFieldWriter<Json>::BeginArray(std::string_view name, size_t&) {
-    frames_.push_back(&Put(name, Json::array()));
+    Json& slot = Slot(name);
+    if (!slot.is_array()) slot = Json::array();
+    frames_.push_back({&slot, 0});
     return true;
 }
 

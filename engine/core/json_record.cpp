@@ -40,6 +40,29 @@ std::string WriterResult(FieldVisitor& writer, bool pretty) {
                                                                nlohmann::json::error_handler_t::replace);
 }
 
+struct KeptWriter::State {
+    JsonFieldWriter writer;
+    std::string text;
+    // The library's own serializer, kept with its output: dump() makes both anew on every call.
+    nlohmann::detail::serializer<nlohmann::ordered_json> serializer{
+        nlohmann::detail::output_adapter<char, std::string>(text), ' ',
+        nlohmann::json::error_handler_t::replace};
+};
+
+KeptWriter::KeptWriter() : state_(std::make_unique<State>()) {}
+KeptWriter::~KeptWriter() = default;
+
+FieldVisitor& KeptWriter::Begin() {
+    state_->writer.Restart();
+    return state_->writer;
+}
+
+std::string_view KeptWriter::Finish() {
+    state_->text.clear();
+    state_->serializer.dump(state_->writer.Result(), false, false, 0);
+    return state_->text;
+}
+
 std::unique_ptr<FieldVisitor> MakeReader(std::string_view json, std::string* error) {
     nlohmann::json document;
     try {

@@ -16,6 +16,29 @@ std::string WriterResult(FieldVisitor& writer, bool pretty);
 std::unique_ptr<FieldVisitor> MakeReader(std::string_view json, std::string* error);
 bool ReaderOk(FieldVisitor& reader, std::string* error);
 
+/// Writes records as compact JSON (as ToJson does) into storage it keeps: a record written again
+/// with the same fields and no longer texts does not reach the heap. The text lasts until the next
+/// Write.
+class KeptWriter {
+public:
+    KeptWriter();
+    ~KeptWriter();
+    KeptWriter(const KeptWriter&) = delete;
+    KeptWriter& operator=(const KeptWriter&) = delete;
+
+    template <HasFields R>
+    std::string_view Write(R& record) {
+        record.Fields(Begin());
+        return Finish();
+    }
+
+private:
+    FieldVisitor& Begin();
+    std::string_view Finish();
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 template <HasFields R>
 std::string ToJson(R& record, bool pretty = false) {
     auto w = MakeWriter();

@@ -1,13 +1,14 @@
 #pragma once
 // Scene node: name, tag, layer, active flag, transform and an ordered list of children and
 // components. A node owns its children and components.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/block_pool.h"
@@ -144,10 +145,22 @@ public:
         } else if constexpr (std::is_final_v<T>) {
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         } else {
-            static std::unordered_map<const std::type_info*, bool> isT;
-            auto [it, added] = isT.try_emplace(&typeid(*c), false);
-            if (added) it->second = dynamic_cast<T*>(c) != nullptr;
-            return it->second ? static_cast<T*>(c) : nullptr;
+            // A small open table per thread: no heap, and worlds on other threads never share it.
+            // Past its probes (more types than it holds) the answer is simply asked again.
+            struct Known {
+                const std::type_info* type;
+                bool isT;
+            };
+            constexpr size_t kSlots = 64, kProbes = 8;
+            thread_local std::array<Known, kSlots> known{};
+            const std::type_info* type = &typeid(*c);
+            size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+            for (size_t probe = 0; probe < kProbes; ++probe, slot = (slot + 1) % kSlots) {
+                Known& k = known[slot];
+                if (!k.type) k = {type, dynamic_cast<T*>(c) != nullptr};
+                if (k.type == type) return k.isT ? static_cast<T*>(c) : nullptr;
+            }
+            return dynamic_cast<T*>(c);
         }
     }
     /// Whether a component of type T can be on this node: one overrides at least T's callbacks,

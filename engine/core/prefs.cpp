@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <type_traits>
 #include <variant>
 
 #include "engine/core/data_paths.h"
@@ -13,13 +14,18 @@
 
 namespace {
 using Value = std::variant<int, float, std::string>;
+struct Entry {
+    Value value;
+    bool changed = false;  // since the last Save
+};
 
 struct State {
     sqlite3* db = nullptr;
     bool openTried = false;  // a failed open is not retried on every call
     std::string file;
-    std::map<std::string, Value, std::less<>> values;
-    std::set<std::string, std::less<>> changed;  // set or deleted since the last Save
+    std::map<std::string, Entry, std::less<>> values;
+    bool anyChanged = false;
+    std::set<std::string, std::less<>> deleted;  // since the last Save
     bool cleared = false;                        // DeleteAll since the last Save
 };
 State& GetState() {
@@ -72,14 +78,14 @@ int OpenAndLoad(State& s, const std::string& file) {
         std::string k(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(*select, 0)));
         switch (sqlite3_column_type(*select, 1)) {
             case SQLITE_INTEGER:
-                s.values[k] = static_cast<int>(sqlite3_column_int64(*select, 1));
+                s.values[k].value = static_cast<int>(sqlite3_column_int64(*select, 1));
                 break;
             case SQLITE_FLOAT:
-                s.values[k] = static_cast<float>(sqlite3_column_double(*select, 1));
+                s.values[k].value = static_cast<float>(sqlite3_column_double(*select, 1));
                 break;
             default: {
                 auto text = reinterpret_cast<const char*>(sqlite3_column_text(*select, 1));
-                s.values[k] =
+                s.values[k].value =
                     std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(*select, 1)));
             }
         }
@@ -126,21 +132,24 @@ void EnsureOpen() {
     Prefs::Open(DataPaths::PersistentDataPath() + "/prefs.sqlite");
 }
 
-void Changed(std::string_view key) {
-    State& s = GetState();
-    if (s.changed.find(key) == s.changed.end()) s.changed.emplace(key);
-}
-
 template <class T>
 void Set(std::string_view key, T value) {
     EnsureOpen();
     State& s = GetState();
     auto it = s.values.find(key);
-    if (it == s.values.end())
-        s.values.emplace(std::string(key), Value(std::move(value)));
-    else
-        it->second = std::move(value);
-    Changed(key);
+    if (it == s.values.end()) it = s.values.emplace(std::string(key), Entry{}).first;
+    Value& v = it->second.value;
+    if constexpr (std::is_same_v<T, std::string_view>) {
+        // A value saved again (a settings record) reuses its text's storage.
+        if (std::string* kept = std::get_if<std::string>(&v))
+            kept->assign(value);
+        else
+            v = std::string(value);
+    } else {
+        v = value;
+    }
+    it->second.changed = true;
+    s.anyChanged = true;
 }
 
 template <class T>
@@ -148,7 +157,7 @@ const T* GetValue(std::string_view key) {
     EnsureOpen();
     auto& values = GetState().values;
     auto it = values.find(key);
-    return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+    return it == values.end() ? nullptr : std::get_if<T>(&it->second.value);
 }
 }  // namespace
 
@@ -201,7 +210,8 @@ void Prefs::Close() {
     if (s.db) Checkpoint();
     CloseDb(s);
     s.values.clear();
-    s.changed.clear();
+    s.anyChanged = false;
+    s.deleted.clear();
     s.cleared = false;
     s.openTried = false;
 }
@@ -221,7 +231,7 @@ float Prefs::GetFloat(std::string_view key, float fallback) {
     return v ? *v : fallback;
 }
 void Prefs::SetString(std::string_view key, std::string_view value) {
-    Set(key, std::string(value));
+    Set(key, value);
 }
 std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
     const std::string* v = GetValue<std::string>(key);
@@ -238,7 +248,7 @@ void Prefs::DeleteKey(std::string_view key) {
     State& s = GetState();
     if (auto it = s.values.find(key); it != s.values.end()) {
         s.values.erase(it);
-        Changed(key);
+        s.deleted.emplace(key);
     }
 }
 
@@ -246,14 +256,15 @@ void Prefs::DeleteAll() {
     EnsureOpen();
     State& s = GetState();
     s.values.clear();
-    s.changed.clear();
+    s.anyChanged = false;
+    s.deleted.clear();
     s.cleared = true;
 }
 
 bool Prefs::Save() {
     EnsureOpen();
     State& s = GetState();
-    if (!s.cleared && s.changed.empty()) return true;
+    if (!s.cleared && !s.anyChanged && s.deleted.empty()) return true;
     if (!s.db) {
         Log::Error("Prefs: not saved, the store \"{}\" is not open", s.file);
         return false;
@@ -268,26 +279,31 @@ bool Prefs::Save() {
     Statement upsert(s.db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
     Statement remove(s.db, "DELETE FROM prefs WHERE key = ?1");
     if (!upsert.Ok() || !remove.Ok()) return fail("prepare");
-    for (const auto& key : s.changed) {
-        auto it = s.values.find(key);
-        sqlite3_stmt* stmt = it == s.values.end() ? *remove : *upsert;
-        sqlite3_reset(stmt);
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (it != s.values.end()) {
-            const Value& v = it->second;
-            if (const int* i = std::get_if<int>(&v))
-                sqlite3_bind_int64(stmt, 2, *i);
-            else if (const float* f = std::get_if<float>(&v))
-                sqlite3_bind_double(stmt, 2, *f);
-            else {
-                const std::string& str = std::get<std::string>(v);
-                sqlite3_bind_text(stmt, 2, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
-            }
+    // Deletions first: a key deleted and then set again ends up set.
+    for (const auto& key : s.deleted) {
+        sqlite3_reset(*remove);
+        sqlite3_bind_text(*remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (sqlite3_step(*remove) != SQLITE_DONE) return fail("write");
+    }
+    for (const auto& [key, entry] : s.values) {
+        if (!entry.changed) continue;
+        sqlite3_reset(*upsert);
+        sqlite3_bind_text(*upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const Value& v = entry.value;
+        if (const int* i = std::get_if<int>(&v))
+            sqlite3_bind_int64(*upsert, 2, *i);
+        else if (const float* f = std::get_if<float>(&v))
+            sqlite3_bind_double(*upsert, 2, *f);
+        else {
+            const std::string& str = std::get<std::string>(v);
+            sqlite3_bind_text(*upsert, 2, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);
         }
-        if (sqlite3_step(stmt) != SQLITE_DONE) return fail("write");
+        if (sqlite3_step(*upsert) != SQLITE_DONE) return fail("write");
     }
     if (!Exec(s.db, "COMMIT")) return fail("commit");
-    s.changed.clear();
+    for (auto& [key, entry] : s.values) entry.changed = false;
+    s.anyChanged = false;
+    s.deleted.clear();
     s.cleared = false;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/scene_event.h"
 
 #include <exception>
+#include <memory>
 
 #include "engine/core/component_registry.h"
 #include "engine/core/log.h"
@@ -41,9 +42,18 @@ void RunCall(const SceneEvent::Call& call, const EventPayload& payload) {
 }  // namespace
 
 void SceneEvent::Invoke(const EventPayload& payload) {
-    // Index loop over copies: an operation may rewire this very event.
+    // Index loop over copies: an operation may rewire this very event. The copies go into storage
+    // kept per nesting depth, so raising an event does not reach the heap.
+    thread_local std::vector<std::unique_ptr<Call>> copies;
+    thread_local size_t depth = 0;
+    if (copies.size() <= depth) copies.push_back(std::make_unique<Call>());
+    Call& call = *copies[depth];
+    struct Nested {
+        Nested() { ++depth; }
+        ~Nested() { --depth; }
+    } nested;
     for (size_t i = 0; i < calls_.size(); ++i) {
-        Call call = calls_[i];
+        call = calls_[i];
         try {
             RunCall(call, payload);
         } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #pragma once
 // Multicast callback: the game's notifications (hand events, kill count) are lists of listeners.
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,9 @@ public:
 
     /// Returns an id for Remove.
     int Add(Listener listener) {
-        listeners_.push_back({++lastId_, std::move(listener)});
+        // Shared, so that Invoke can keep a listener alive without copying what it captured.
+        listeners_.push_back(
+            {++lastId_, listener ? std::make_shared<const Listener>(std::move(listener)) : nullptr});
         return lastId_;
     }
     void Remove(int id) {
@@ -35,8 +38,8 @@ public:
         size_t count = listeners_.size();
         for (size_t i = 0; i < count && i < listeners_.size(); ++i) {
             if (listeners_[i].fn) {
-                Listener fn = listeners_[i].fn;  // a listener may remove itself
-                fn(args...);
+                const std::shared_ptr<const Listener> fn = listeners_[i].fn;  // a listener may remove itself
+                (*fn)(args...);
             }
         }
         // Removed entries are dropped by the outermost Invoke only, so nested ones keep their indices.
@@ -47,7 +50,7 @@ public:
 private:
     struct Entry {
         int id;
-        Listener fn;
+        std::shared_ptr<const Listener> fn;
     };
     std::vector<Entry> listeners_;
     int lastId_ = 0;

@@ -45,6 +45,7 @@ void World::SetCurrent(World* world) {
 }
 
 Node* World::CreateNode(std::string name, Node* parent) {
+    ++nodesCreated_;
     auto node = std::unique_ptr<Node>(new Node(*this, std::move(name)));
     Node* raw = node.get();
     if (parent) {
@@ -268,28 +269,46 @@ void World::DestroyComponentNow(Component* c) {
 void World::ProcessDelayedDestroys() {
     if (delayed_.empty()) return;
     double now = SinceStart();
-    auto due = std::stable_partition(delayed_.begin(), delayed_.end(),
-                                     [&](const Delayed& d) { return d.time > now; });
-    std::vector<Delayed> ready(std::make_move_iterator(due), std::make_move_iterator(delayed_.end()));
-    delayed_.erase(due, delayed_.end());
+    // The due ones leave in order, into a kept list (a nested call uses its own), off the heap.
+    std::vector<Delayed> ready;
+    ready.swap(readyScratch_);
+    size_t kept = 0;
+    for (size_t i = 0; i < delayed_.size(); ++i) {
+        if (delayed_[i].time > now) {
+            if (kept != i) delayed_[kept] = std::move(delayed_[i]);
+            ++kept;
+        } else {
+            ready.push_back(std::move(delayed_[i]));
+        }
+    }
+    delayed_.resize(kept);
     for (auto& d : ready) {
         if (Node* n = d.node.Get()) Destroy(n);
         if (Component* c = d.component.Get()) Destroy(c);
     }
+    ready.clear();
+    readyScratch_.swap(ready);
 }
 
 void World::FlushDestroyed() {
-    // OnDestroy may destroy more: loop until nothing is left.
+    // The pending lists trade places with kept ones (a nested call takes its own), so that
+    // destroying does not reach the heap. OnDestroy may destroy more: loop until nothing is left.
+    std::vector<Ref<Component>> components;
+    std::vector<Ref<Node>> nodes;
+    components.swap(flushComponents_);
+    nodes.swap(flushNodes_);
     while (!destroyComponents_.empty() || !destroyNodes_.empty()) {
-        auto components = std::move(destroyComponents_);
-        destroyComponents_.clear();
+        components.swap(destroyComponents_);
         for (auto& ref : components)
             if (Component* c = ref.Get()) DestroyComponentNow(c);
-        auto nodes = std::move(destroyNodes_);
-        destroyNodes_.clear();
+        components.clear();
+        nodes.swap(destroyNodes_);
         for (auto& ref : nodes)
             if (Node* n = ref.Get()) DestroyNow(n);
+        nodes.clear();
     }
+    flushComponents_.swap(components);
+    flushNodes_.swap(nodes);
 }
 
 // Frame -------------------------------------------------------------------------------------------

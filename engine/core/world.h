@@ -6,6 +6,7 @@
 //   3. Update, after-update systems (tweens), routines waiting for a frame, seconds or a condition
 //   4. LateUpdate, late systems (tweens, camera rig), destruction of what was destroyed this frame
 //   5. render phase (skipped headless)
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,6 +56,8 @@ public:
     const TimeState& Clock() const { return clock_; }
 
     Node* CreateNode(std::string name = "Node", Node* parent = nullptr);
+    /// Nodes created so far: a spawn (a template instantiated, say) shows as a rise.
+    uint64_t NodesCreated() const { return nodesCreated_; }
     /// Destroys the node and its subtree at the end of this frame, or `delay` scaled seconds later.
     void Destroy(Node* node, float delay = 0.0f);
     void Destroy(Component* component, float delay = 0.0f);
@@ -158,6 +161,11 @@ private:
         Ref<Component> component;
     };
     std::vector<Delayed> delayed_;
+    uint64_t nodesCreated_ = 0;
+    // Kept storage of the destroy passes.
+    std::vector<Delayed> readyScratch_;
+    std::vector<Ref<Node>> flushNodes_;
+    std::vector<Ref<Component>> flushComponents_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
     std::vector<WorldSystem*> systemOrder_;
     struct Subscription {

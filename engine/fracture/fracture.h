@@ -32,6 +32,9 @@ public:
     /// Replaces every active mesh at or below `node` by fragments and deactivates `node`. Returns
     /// how many fragments were placed (0 when it draws nothing; the node is then left alone).
     static int Shatter(Node& node, const ShatterSettings& settings = {});
+    /// Makes ready, ahead (when `node` is loaded), what shattering it with `settings` takes, so that
+    /// the shatter itself reaches the heap no more. Shatter works unprepared too, only dearer.
+    static void Prepare(Node& node, const ShatterSettings& settings = {});
     /// Takes every fragment of the current world back into its pool.
     static void DeactivateAllFragments();
     static void DeactivateAllFragments(World& world);

@@ -19,6 +19,18 @@ struct MeshHalves {
 
 class MeshCut {
 public:
+    /// Which halves of a cut got anything; `missed` when the plane left the mesh whole on one side.
+    struct Sides {
+        bool above = false;
+        bool below = false;
+        bool missed = false;
+    };
+    /// As the cut below, but into `above` and `below`, reusing their storage: a half that gets
+    /// nothing is left unspecified. With storage and ReserveFor sized for the mesh, allocates nothing.
+    static Sides Cut(const Mesh& mesh, Vec3 point, Vec3 normal, size_t capSubmesh, Mesh& above, Mesh& below);
+    /// Grows this thread's working storage for cuts of `mesh` and of anything smaller.
+    static void ReserveFor(const Mesh& mesh);
+
     /// Cuts `mesh` (convex, in its own space) by the plane through `point` with `normal`. The caps
     /// go into submesh `capSubmesh` (a new last one when it equals the submesh count).
     static MeshHalves Cut(const Mesh& mesh, Vec3 point, Vec3 normal, size_t capSubmesh);

@@ -191,6 +191,10 @@ void MeshCollider::SetPoints(std::vector<Vec3> points) {
     points_ = std::move(points);
     ShapeChanged();
 }
+void MeshCollider::CopyPoints(const std::vector<Vec3>& points) {
+    points_.assign(points.begin(), points.end());
+    ShapeChanged();
+}
 void MeshCollider::SetMesh(std::vector<Vec3> points, std::vector<uint32_t> triangles, std::vector<Vec2> uvs) {
     triangles_ = std::move(triangles);
     uvs_ = std::move(uvs);

@@ -14,6 +14,9 @@ public:
 
     const std::vector<Vec3>& Points() const { return points_; }
     void SetPoints(std::vector<Vec3> points);
+    /// As SetPoints, copied into the collider's own storage: pooled pieces reuse it.
+    void CopyPoints(const std::vector<Vec3>& points);
+    void ReservePoints(size_t count) { points_.reserve(count); }
     /// Index triples into Points(); set in code only.
     const std::vector<uint32_t>& Triangles() const { return triangles_; }
     /// Replaces the shape by these triangles (no longer convex); the old shape is destroyed before

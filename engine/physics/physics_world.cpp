@@ -213,6 +213,12 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     broadphase.m_deferedcollide = true;
     // Islands are found anew every step over all bodies: room for a crowded level's.
     dynamics.getSimulationIslandManager()->getUnionFind().allocate(4096);
+    // The step's contact lists: a crowd's new high in touching pairs would reach the heap mid-play.
+    constexpr size_t kTouches = 4096;
+    touches.reserve(kTouches);
+    previousTouches.reserve(kTouches);
+    events.reserve(kTouches);
+    eventContacts.reserve(2 * kTouches);
     // Bullet's hooks are process-wide and the same for every world: set them once.
     static const bool hooked = [] {
         gCompoundChildShapePairCallback = &ChildPairAllowed;

@@ -5,8 +5,12 @@
 
 #include "engine/core/random.h"
 
+size_t ShakeSegments(float duration, int vibrato) {
+    return static_cast<size_t>(std::max(2, static_cast<int>(static_cast<float>(vibrato) * duration)));
+}
+
 void BuildShake(const ShakeShape& shape, std::vector<Vec3>& offsets, std::vector<float>& durations) {
-    int count = std::max(2, static_cast<int>(static_cast<float>(shape.vibrato) * shape.duration));
+    const int count = static_cast<int>(ShakeSegments(shape.duration, shape.vibrato));
     offsets.resize(static_cast<size_t>(count));
     durations.resize(static_cast<size_t>(count));
 

@@ -16,6 +16,9 @@ struct ShakeShape {
     bool fadeOut = true;
 };
 
+/// Waypoints of a shake of `duration` seconds and `vibrato` swings per second.
+size_t ShakeSegments(float duration, int vibrato);
+
 /// Fills `offsets` (one per segment, the last zero, so a shake ends where it began) and `durations`
 /// (seconds per segment, summing to the duration; fading shakes slow down as they die out). Draws
 /// from the global Random.

@@ -236,6 +236,11 @@ Tween Tween::Path(Node* n, std::span<const Vec3> points, float duration, const P
     return t;
 }
 
+void Tween::ReserveShakes(World& world, int count, float duration, int vibrato) {
+    world.System<TweenManager>().ReserveShakes(static_cast<size_t>(std::max(0, count)),
+                                               ShakeSegments(duration, vibrato));
+}
+
 int Tween::KillTweensOf(const Object* target, bool complete) {
     int count = 0;
     for (TweenManager* m : TweenManager::LiveManagers()) count += m->Kill(target, complete);

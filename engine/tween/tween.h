@@ -108,6 +108,10 @@ public:
     static Tween Path(Node* node, std::span<const Vec3> points, float duration,
                       const PathOptions& options = {});
 
+    /// Makes room in `world` for `count` shakes of this size at once, so that the first ones (a
+    /// shake and the one replacing it in the same frame) do not reach the heap mid-play.
+    static void ReserveShakes(World& world, int count, float duration, int vibrato);
+
     /// Kills every tween whose target is `target` (completing them first when asked); returns how many.
     static int KillTweensOf(const Object* target, bool complete = false);
     /// Completes every tween of `target`; returns how many.

@@ -61,15 +61,50 @@ TweenSlot* TweenManager::Find(uint32_t index, uint32_t generation) const {
     return s.generation == generation && s.state == SlotState::Active ? &s : nullptr;
 }
 
+void TweenManager::AddBlock() {
+    size_t base = Capacity();
+    blocks_.push_back(std::make_unique<TweenSlot[]>(kBlockSize));
+    // Reserve for the new block now, so ending tweens never grows these lists.
+    free_.reserve(Capacity());
+    dead_.reserve(Capacity());
+    for (auto& list : lists_) list.reserve(Capacity());
+    for (size_t i = kBlockSize; i-- > 0;) free_.push_back(static_cast<uint32_t>(base + i));
+}
+
+void TweenManager::ReserveShakes(size_t count, size_t segments) {
+    while (free_.size() < count) AddBlock();
+    // A shake takes the free record grown most for shakes (see Create), so these serve first.
+    for (size_t k = 0; k < count; ++k) {
+        TweenSlot& s = At(free_[free_.size() - 1 - k]);
+        s.offsets.reserve(segments);
+        s.segmentDurations.reserve(segments);
+    }
+}
+
 uint32_t TweenManager::Create(TweenKind kind) {
-    if (free_.empty()) {
-        size_t base = Capacity();
-        blocks_.push_back(std::make_unique<TweenSlot[]>(kBlockSize));
-        // Reserve for the new block now, so ending tweens never grows these lists.
-        free_.reserve(Capacity());
-        dead_.reserve(Capacity());
-        for (auto& list : lists_) list.reserve(Capacity());
-        for (size_t i = kBlockSize; i-- > 0;) free_.push_back(static_cast<uint32_t>(base + i));
+    if (free_.empty()) AddBlock();
+    // A sequence, shake or path takes the free record whose buffer earlier ones of its kind grew
+    // most, so that steady play does not grow another.
+    auto grown = [this, kind](uint32_t i) -> size_t {
+        const TweenSlot& f = At(i);
+        switch (kind) {
+            case TweenKind::Sequence:
+                return f.items.capacity();
+            case TweenKind::ShakePosition:
+            case TweenKind::ShakeRotation:
+                return f.offsets.capacity();
+            case TweenKind::Path:
+                return f.pathPoints.capacity();
+            default:
+                return 0;
+        }
+    };
+    if (kind == TweenKind::Sequence || kind == TweenKind::ShakePosition || kind == TweenKind::ShakeRotation ||
+        kind == TweenKind::Path) {
+        size_t best = free_.size() - 1;
+        for (size_t i = 0; i + 1 < free_.size(); ++i)
+            if (grown(free_[i]) > grown(free_[best])) best = i;
+        std::swap(free_[best], free_.back());
     }
     uint32_t index = free_.back();
     free_.pop_back();

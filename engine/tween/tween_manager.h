@@ -48,10 +48,13 @@ public:
     bool Adopt(uint32_t sequence, uint32_t child);
     /// Length of a tween including its delay and loops (one loop for endless ones).
     float FullDuration(uint32_t index) const;
+    /// Grows the buffers of `count` free records for shakes of `segments` waypoints.
+    void ReserveShakes(size_t count, size_t segments);
 
 private:
     static constexpr size_t kBlockSize = 256;
     size_t Capacity() const { return blocks_.size() * kBlockSize; }
+    void AddBlock();
 
     void Step(uint32_t index, float dt);
     bool Startup(TweenSlot& s);

@@ -206,7 +206,7 @@ void Enemy::OnCollisionEnter(const Collision& collision) {
     if (!(v > deadPower + overrideDeadPower)) return;
     Node* other = collision.node;
     if (other && other->Layer() == Layers::NoKill) return;
-    Log::Info("Enemy OnCollisionEnter - " + node()->Name() + " " + (other ? other->Name() : std::string()));
+    Log::Info("Enemy OnCollisionEnter - {} {}", node()->Name(), other ? other->Name() : std::string_view());
     const Vec3 p = collision.contacts.empty() ? node()->Position() : collision.contacts[0].point;
     Kill(KillType::Power, p, Vec3(0.0f), -0.4f * v);
     ShowEffect(level, "HitEffect_A", p);
@@ -348,8 +348,10 @@ Routine Enemy::CoGrab() {
 
 void Enemy::Throw(Vec3 hitPos, Vec3 forceDir, float force) {
     throwableState = ThrowableState::Thrown;
-    std::vector<Rigidbody*> bodies;
-    auto add = [&bodies](Rigidbody* body) {
+    // Kept from throw to throw: a throw must not reach the heap.
+    thread_local std::vector<Rigidbody*> bodies;
+    bodies.clear();
+    auto add = [](Rigidbody* body) {
         if (body && std::find(bodies.begin(), bodies.end(), body) == bodies.end()) bodies.push_back(body);
     };
     for (const Ref<Rigidbody>& body : ragdollRigidbodies) add(body);

@@ -35,6 +35,11 @@ Vec3 BreakGimmick::RandomCutNormal(FreezeAxis axis) {
     return Vec3(x, y, z);
 }
 
+void BreakGimmick::Start() {
+    // The pieces are cut when it breaks, mid-play: have their storage ready by then.
+    if (breakType == BreakType::Exploder) Fracture::Prepare(*node());
+}
+
 void BreakGimmick::BreakSelf() {
     if (breakSeAudioSource) {
         breakSeAudioSource->pitch = Random::Range(minPitch, maxPitch);

@@ -21,6 +21,7 @@ public:
     /// Flags: the axes kept out of the random cut directions.
     enum class FreezeAxis : int32_t { None = 0, X = 1, Y = 2, Z = 4 };
 
+    void Start() override;
     void BreakSelf();
     void Fields(FieldVisitor& v) override;
 

@@ -2,4 +2,7 @@
 // Marker: the hand shatters an object that carries it.
 #include "engine/core/component.h"
 
-class Breakable : public Component {};
+class Breakable : public Component {
+public:
+    void Start() override;
+};

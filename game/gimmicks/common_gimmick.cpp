@@ -23,7 +23,7 @@ bool CommonGimmick::Passes(const Node& other, int32_t layerMask, ObjectDefinitio
                            bool logLayer) {
     if (const ObjectDefinition* definition = other.GetComponentInParent<ObjectDefinition>())
         return ObjectDefinition::Overlaps(definition->Type(), typeMask);
-    if (logLayer) Log::Info("TriggerGimmick - " + Layers::LayerToName(other.Layer()));
+    if (logLayer) Log::Info("TriggerGimmick - {}", Layers::LayerToName(other.Layer()));
     return InLayerMask(layerMask, other.Layer());
 }
 

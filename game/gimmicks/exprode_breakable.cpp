@@ -8,6 +8,8 @@
 #include "game/gimmicks/motion/simple_tweens.h"
 
 void ExprodeBreakable::Start() {
+    for (const Ref<Node>& breakable : breakables)
+        if (breakable) Fracture::Prepare(*breakable);
     StartRoutine(CoDemolish());
 }
 

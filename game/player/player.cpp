@@ -29,9 +29,16 @@ uint32_t Player::AimMask() {
     return ~((1u << Layers::EnemyCollider) | (1u << Layers::Grabbed));
 }
 
+namespace {
+constexpr float kShakeDuration = 0.65f;
+constexpr int kShakeVibrato = 30;
+}  // namespace
+
 void Player::Init(Main& main, Level&) {
     this->main = &main;
     mainCamera = Camera::Main();
+    // Blasts shake the camera, a new shake replacing the last: both find their storage ready.
+    Tween::ReserveShakes(world(), 2, kShakeDuration, kShakeVibrato);
 }
 
 void Player::SetHand(const std::string& handName, Level& level) {
@@ -100,7 +107,7 @@ void Player::ManualLateUpdate() {
 }
 
 void Player::ShakeCamera() {
-    ShakeCamera(0.65f, Vec3(0, 0, AbTests::ShakePower), 30);
+    ShakeCamera(kShakeDuration, Vec3(0, 0, AbTests::ShakePower), kShakeVibrato);
 }
 
 void Player::ShakeCamera(float duration, Vec3 strength, int vibrato) {

@@ -91,7 +91,8 @@ void AdjustWrapper::OnLevelLoop() {
 
 void AdjustWrapper::SendMaxRevenueEvent(double revenue, const std::string& networkName,
                                         const std::string& adUnitId, const std::string& placement) {
-    AdRevenueRecord record;
+    // Kept between reports, which come all through play: its strings keep their storage.
+    thread_local AdRevenueRecord record;
     record.source = "applovin_max_sdk";
     record.amount = revenue;
     record.currency = "USD";

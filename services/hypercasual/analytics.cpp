@@ -78,7 +78,11 @@ void Analytics::AddErrorEvent(std::string_view message) {
 void Analytics::AddRevenueEvent(std::string_view userPlacement, double revenue,
                                 const std::string& networkName, const std::string& adUnitId,
                                 const std::string& maxPlacement) {
-    AddEvent("zl_revenue", {Param("placement", userPlacement), Param("revenue", revenue)});
+    std::vector<Param> params = std::move(spareParams_);
+    params.clear();
+    params.emplace_back("placement", userPlacement);
+    params.emplace_back("revenue", revenue);
+    AddEvent("zl_revenue", std::move(params));
     if (AdjustWrapper* wrapper = adjust.Get())
         wrapper->SendMaxRevenueEvent(revenue, networkName, adUnitId, maxPlacement);
 }
@@ -109,10 +113,14 @@ void Analytics::TrySend() {
         if (gateway->Ready()) gateway->SendUserProperty(*userProperty);
     }
     // A send may log an exception that queues a further event; it is sent by this same loop.
-    while (!eventQueue.empty()) {
-        Event event = std::move(eventQueue.front());
-        eventQueue.pop_front();
+    while (sentCount_ < eventQueue.size()) {
+        Event event = std::move(eventQueue[sentCount_++]);
+        if (sentCount_ == eventQueue.size()) {
+            eventQueue.clear();
+            sentCount_ = 0;
+        }
         if (gateway->Ready()) gateway->SendEvent(event);
+        if (event.Parameters().capacity() > spareParams_.capacity()) spareParams_ = event.TakeParameters();
         ++handedOnCount_;
         while (!handedOnWaiters_.empty() && handedOnWaiters_.front().first <= handedOnCount_) {
             std::function<void()> done = std::move(handedOnWaiters_.front().second);

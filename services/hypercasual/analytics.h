@@ -76,6 +76,7 @@ public:
         /// Set only for Custom events.
         const std::string& CustomName() const { return customName_; }
         const std::vector<Param>& Parameters() const { return parameters_; }
+        std::vector<Param> TakeParameters() { return std::move(parameters_); }
 
     private:
         Analytics::EventType type_;
@@ -107,7 +108,7 @@ public:
     /// Sends what is queued when the gateway can take it; called every frame by the sink's owner.
     void ManualUpdate();
 
-    size_t QueuedCount() const { return eventQueue.size(); }
+    size_t QueuedCount() const { return eventQueue.size() - sentCount_; }
     /// Runs `done` once the event added last has left the queue (handed to the gateway, or dropped
     /// by one that is not ready); at once when nothing was added. For facts that may be recorded
     /// only after their event is out, such as "the first open was reported".
@@ -118,7 +119,11 @@ private:
     void AddEvent(EventType eventType, std::string customName, std::vector<Param> parameters);
     void TrySend();
 
-    std::deque<Event> eventQueue;
+    /// Sent events stay until the queue empties, so its storage serves events all through play.
+    std::vector<Event> eventQueue;
+    size_t sentCount_ = 0;
+    /// A sent event's parameter list, for the next revenue event (banners pay all through play).
+    std::vector<Param> spareParams_;
     std::optional<UserProperty> userProperty;
     bool userPropertySent = false;
     uint64_t addedCount_ = 0;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -107,8 +108,10 @@ void FirebaseWrapper::SendEvent(const Analytics::Event& data) {
             AnalyticsSdk::LogEvent(name);
             return;
         }
-        std::vector<AnalyticsParameter> parameters;
-        parameters.reserve(data.Parameters().size());
+        // Kept between events, which come all through play: it keeps its storage.
+        thread_local std::vector<AnalyticsParameter> parameters;
+        parameters.clear();
+        parameters.reserve(std::max<size_t>(8, data.Parameters().size()));  // grown at the first event
         for (const Analytics::Param& p : data.Parameters()) parameters.push_back(Convert(p));
         AnalyticsSdk::LogEvent(name, parameters);
     } catch (const std::exception& e) {

@@ -259,7 +259,7 @@ void SystemService::Save() {
         return;
     }
     if (!saveData) return;
-    Prefs::SetString(SaveDataKey, JsonRecord::ToJson(*saveData));
+    Prefs::SetString(SaveDataKey, saveWriter_.Write(*saveData));
     Prefs::Save();
 }
 

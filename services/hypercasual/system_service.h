@@ -245,6 +245,8 @@ private:
 
     std::optional<AbTestEntries> lastSetAbTestEntries_;
     bool onceSaveDataReseted_ = false;
+    /// Settings are saved mid-level too (display quality checks): their text keeps its storage.
+    JsonRecord::KeptWriter saveWriter_;
     bool lastInterstitialShown_ = false;
     float levelTime_ = 0;
     int32_t levelFrames_ = 0;

@@ -41,6 +41,7 @@ struct MediationState {
     std::map<std::string, Unit, std::less<>> units;
     AdFormatEvents banner, interstitial, rewarded;
     AdMediationStandIn::Stats stats;
+    AdInfo bannerLoadedInfo, bannerPaidInfo;
 };
 MediationState& State() {
     static MediationState state;
@@ -84,6 +85,16 @@ const char* FormatName(AdFormat format) {
 AdInfo InfoOf(const std::string& adUnit, const std::string& placement, bool withRevenue) {
     const MediationState& s = State();
     return AdInfo{adUnit, s.settings.networkName, placement, withRevenue ? s.settings.revenue : 0.0};
+}
+
+/// As InfoOf, into `info`'s own storage.
+const AdInfo& KeptInfo(AdInfo& info, const std::string& adUnit, bool withRevenue) {
+    const MediationState& s = State();
+    info.adUnitIdentifier = adUnit;
+    info.networkName = s.settings.networkName;
+    info.placement.clear();
+    info.revenue = withRevenue ? s.settings.revenue : 0.0;
+    return info;
 }
 
 /// Posts `action` unless the SDK was reset (or, with a show id, another show began) meanwhile.
@@ -183,23 +194,28 @@ void StartShow(AdFormat format, const std::string& adUnit, const std::string& pl
 
 void BannerLoad(const std::string& adUnit) {
     MediationState& s = State();
-    PostEvent(
-        [adUnit] {
+    const auto unit = s.units.try_emplace(adUnit).first;
+    // The refresh runs all through play: it captures only the unit's key (map keys stay put until
+    // a reset, which the session check sees first) and hands on kept infos, off the heap.
+    MainThreadQueue::Post(
+        [key = &unit->first, session = s.session] {
             MediationState& st = State();
+            if (st.session != session) return;
+            const std::string& adUnit = *key;
             Unit& u = st.units[adUnit];
             if (Reachability::Any()) {
                 // A banner shown by its own loaded event counts that impression in ShowBanner.
                 const bool wasVisible = u.visible;
                 u.bannerLoaded = true;
-                st.banner.onAdLoaded.Invoke(adUnit, InfoOf(adUnit, {}, false));
+                st.banner.onAdLoaded.Invoke(adUnit, KeptInfo(st.bannerLoadedInfo, adUnit, false));
                 if (wasVisible) {
                     ++st.stats.bannerImpressions;
-                    st.banner.onAdRevenuePaid.Invoke(adUnit, InfoOf(adUnit, {}, true));
+                    st.banner.onAdRevenuePaid.Invoke(adUnit, KeptInfo(st.bannerPaidInfo, adUnit, true));
                 }
             }
             BannerLoad(adUnit);  // the banner refreshes itself
         },
-        s.units[adUnit].bannerLoaded ? s.settings.bannerRefreshSeconds : s.settings.loadSeconds);
+        unit->second.bannerLoaded ? s.settings.bannerRefreshSeconds : s.settings.loadSeconds);
 }
 }  // namespace
 

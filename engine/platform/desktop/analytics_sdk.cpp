@@ -1,10 +1,11 @@
 #include "engine/platform/desktop/analytics_stand_in.h"
 
+#include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/core/time.h"
+#include "engine/platform/desktop/json_line.h"
 #include "engine/platform/desktop/json_lines_file.h"
 #include "engine/platform/desktop/recent_entries.h"
 #include "engine/platform/main_thread_queue.h"
@@ -14,6 +15,7 @@ struct AnalyticsState {
     AnalyticsStandIn::Settings settings;
     std::vector<AnalyticsStandIn::Entry> entries;
     JsonLinesFile file{"analytics.jsonl"};
+    JsonLine line;
 };
 AnalyticsState& State() {
     static AnalyticsState state;
@@ -31,16 +33,18 @@ void CheckName(std::string_view what, std::string_view name, size_t limit) {
             std::to_string(limit) + " characters");
 }
 
-nlohmann::ordered_json ToJson(const AnalyticsParameter& p) {
+void Write(JsonLine& line, const AnalyticsParameter& p) {
     switch (p.kind) {
         case AnalyticsParameter::Kind::String:
-            return p.stringValue;
+            line.String(p.name, p.stringValue);
+            break;
         case AnalyticsParameter::Kind::Double:
-            return p.doubleValue;
+            line.Double(p.name, p.doubleValue);
+            break;
         case AnalyticsParameter::Kind::Long:
-            return p.longValue;
+            line.Integer(p.name, p.longValue);
+            break;
     }
-    return nullptr;
 }
 }  // namespace
 
@@ -67,13 +71,16 @@ void AnalyticsSdk::LogEvent(std::string_view name, std::span<const AnalyticsPara
     entry.event = name;
     entry.parameters.assign(parameters.begin(), parameters.end());
 
-    nlohmann::ordered_json line;
-    line["t"] = entry.time;
-    line["event"] = entry.event;
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const AnalyticsParameter& p : parameters) params[p.name] = ToJson(p);
-    line["params"] = std::move(params);
-    s.file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    s.line.Open().Double("t", entry.time).String("event", entry.event).OpenObject("params");
+    // A repeated name keeps its first place and takes its last value.
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const auto same = [&](const AnalyticsParameter& p) { return p.name == parameters[i].name; };
+        if (std::any_of(parameters.begin(), parameters.begin() + static_cast<std::ptrdiff_t>(i), same))
+            continue;
+        Write(s.line, *std::find_if(parameters.rbegin(), parameters.rend(), same));
+    }
+    s.line.Close().Close();
+    s.file.Append(s.line.Text());
     AppendRecent(s.entries, std::move(entry));
 }
 
@@ -85,11 +92,11 @@ void AnalyticsSdk::SetUserProperty(std::string_view name, std::string_view value
     entry.userProperty = name;
     entry.value = value;
 
-    nlohmann::ordered_json line;
-    line["t"] = entry.time;
-    line["user_property"] = entry.userProperty;
-    line["value"] = entry.value;
-    s.file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    s.line.Open()
+        .Double("t", entry.time)
+        .String("user_property", entry.userProperty)
+        .String("value", entry.value);
+    s.file.Append(s.line.Close().Text());
     AppendRecent(s.entries, std::move(entry));
 }
 

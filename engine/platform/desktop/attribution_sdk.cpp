@@ -1,10 +1,10 @@
 #include "engine/platform/desktop/attribution_stand_in.h"
 
 #include <cctype>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/platform/desktop/json_line.h"
 #include "engine/platform/desktop/json_lines_file.h"
 #include "engine/platform/desktop/recent_entries.h"
 #include "engine/platform/main_thread_queue.h"
@@ -16,6 +16,7 @@ struct AttributionState {
     uint64_t session = 0;  // a Reset invalidates attribution reports still in the queue
     std::vector<AttributionStandIn::Entry> entries;
     JsonLinesFile file{"attribution.jsonl"};
+    JsonLine line;
 };
 AttributionState& State() {
     static AttributionState state;
@@ -30,10 +31,14 @@ bool IsToken(std::string_view token, size_t length) {
     return true;
 }
 
-void Record(AttributionStandIn::Entry entry, nlohmann::ordered_json line) {
+/// Writes the line `fill` began (after its "kind"), with the time last, and keeps the entry.
+template <class Fill>
+void Record(AttributionStandIn::Entry entry, Fill fill) {
     AttributionState& s = State();
-    line["t"] = entry.time;
-    s.file.Append(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    s.line.Open().String("kind", entry.kind);
+    fill(s.line);
+    s.line.Double("t", entry.time).Close();
+    s.file.Append(s.line.Text());
     AppendRecent(s.entries, std::move(entry));
 }
 }  // namespace
@@ -60,10 +65,11 @@ void AttributionSdk::Start(const AttributionConfig& config) {
     }
     s.started = true;
     const double now = Time::UnscaledSinceStart();
-    Record({now, "start", config.appToken, 0}, {{"kind", "start"},
-                                                {"app_token", config.appToken},
-                                                {"environment", config.environment},
-                                                {"needs_cost", config.needsCost}});
+    Record({now, "start", config.appToken, 0}, [&config](JsonLine& line) {
+        line.String("app_token", config.appToken)
+            .String("environment", config.environment)
+            .Bool("needs_cost", config.needsCost);
+    });
     if (s.settings.attributionSeconds >= 0 && config.attributionChanged) {
         AttributionRecord record = s.settings.attribution;
         if (!config.needsCost) {
@@ -94,7 +100,7 @@ void AttributionSdk::TrackEvent(std::string_view eventToken) {
         return;
     }
     Record({Time::UnscaledSinceStart(), "event", std::string(eventToken), 0},
-           {{"kind", "event"}, {"token", eventToken}});
+           [eventToken](JsonLine& line) { line.String("token", eventToken); });
 }
 
 void AttributionSdk::TrackAdRevenue(const AdRevenueRecord& record) {
@@ -103,18 +109,19 @@ void AttributionSdk::TrackAdRevenue(const AdRevenueRecord& record) {
         return;
     }
     Record({Time::UnscaledSinceStart(), "ad_revenue", record.source, record.amount},
-           {{"kind", "ad_revenue"},
-            {"source", record.source},
-            {"amount", record.amount},
-            {"currency", record.currency},
-            {"network", record.adRevenueNetwork},
-            {"ad_unit", record.adRevenueUnit},
-            {"placement", record.adRevenuePlacement}});
+           [&record](JsonLine& line) {
+               line.String("source", record.source)
+                   .Double("amount", record.amount)
+                   .String("currency", record.currency)
+                   .String("network", record.adRevenueNetwork)
+                   .String("ad_unit", record.adRevenueUnit)
+                   .String("placement", record.adRevenuePlacement);
+           });
 }
 
 void AttributionSdk::CheckForNewAttStatus() {
     // Desktop has no tracking-consent dialog; the check is only recorded.
-    Record({Time::UnscaledSinceStart(), "att_check", {}, 0}, {{"kind", "att_check"}});
+    Record({Time::UnscaledSinceStart(), "att_check", {}, 0}, [](JsonLine&) {});
 }
 
 void AttributionStandIn::Configure(const AttributionStandIn::Settings& settings) {

@@ -45,12 +45,15 @@ std::string JsonLinesFile::Path() const {
 }
 
 void JsonLinesFile::Append(std::string_view jsonLine) {
-    const std::string path = Path();
-    std::string line(jsonLine);
-    line += '\n';
-    if (!Write(path, line) && !failureLogged_) {
+    // Into kept storage: a record a frame must not reach the heap.
+    path_.assign(DataPaths::PersistentDataPath());
+    path_ += '/';
+    path_ += fileName_;
+    line_.assign(jsonLine);
+    line_ += '\n';
+    if (!Write(path_, line_) && !failureLogged_) {
         failureLogged_ = true;
-        Log::Error("JsonLinesFile: cannot append to {}: {}", path, std::strerror(errno));
+        Log::Error("JsonLinesFile: cannot append to {}: {}", path_, std::strerror(errno));
     }
 }
 

@@ -28,4 +28,5 @@ private:
     int64_t rotateBytes_;
     std::string repairedPath_;  // the file whose end was checked for a torn line
     bool failureLogged_ = false;
+    std::string path_, line_;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "engine/core/json_record.h"
@@ -96,6 +97,57 @@ TEST(JsonRecordTest, RoundTrips) {
     EXPECT_EQ(r.unlocked, s.unlocked);
     EXPECT_EQ(r.stages, s.stages);
     EXPECT_EQ(r.current, s.current);
+}
+
+// Written over its last record in place, the kept writer must still give ToJson's text: old
+// members, elements and longer texts must not show through.
+TEST(JsonRecordTest, KeptWriterWritesWhatToJsonWritesAsRecordsChange) {
+    Save s;
+    s.alpha = "a long text that does not fit in a small string";
+    s.unlocked = {1, 2, 3};
+    s.stages = {{"a", true, 0.1f}, {"b", false, 2}};
+    const std::function<void(Save&)> changes[] = {
+        [](Save&) {},
+        [](Save& r) {
+            r.alpha = "short";
+            r.unlocked = {7};
+            r.stages.pop_back();
+        },
+        [](Save& r) {
+            r.unlocked.clear();
+            r.stages = {
+                {"x", false, -std::numeric_limits<float>::infinity()}, {"y", true, 5}, {"z", true, 6}};
+            r.current.name = "grown past the text written before";
+            r.spawn = {0.1f, -2, 1e-7f};
+        },
+        [](Save& r) {
+            r.stages[0].best = 3;  // "Infinity" becomes a number again
+            r.zeta = -1;
+        },
+    };
+    JsonRecord::KeptWriter writer;
+    for (size_t i = 0; i < std::size(changes); ++i) {
+        changes[i](s);
+        EXPECT_EQ(writer.Write(s), JsonRecord::ToJson(s)) << "after change " << i;
+    }
+}
+
+// A record whose fields depend on its values changes shape between writes.
+TEST(JsonRecordTest, KeptWriterFollowsARecordThatChangesItsFields) {
+    struct Optional {
+        bool extra = false;
+        int a = 1, b = 2;
+        void Fields(FieldVisitor& v) {
+            v("extra", extra);
+            if (extra) v("a", a);
+            v("b", b);
+        }
+    } r;
+    JsonRecord::KeptWriter writer;
+    for (bool extra : {false, true, false}) {
+        r.extra = extra;
+        EXPECT_EQ(writer.Write(r), JsonRecord::ToJson(r));
+    }
 }
 
 TEST(JsonRecordTest, MissingFieldsKeepTheirValuesAndUnknownKeysAreIgnored) {

@@ -85,6 +85,29 @@ TEST_F(PrefsTest, OnlySavedChangesAreDurable) {
     EXPECT_EQ(Prefs::GetInt("killCount"), 4);
 }
 
+// Saves after the first write only what changed since; every order of set and delete must end up
+// on disk as it ends in memory.
+TEST_F(PrefsTest, ChangesBetweenSavesReachTheStore) {
+    ASSERT_TRUE(Prefs::Open(file_));
+    Prefs::SetString("record", "a longer first version of the record");
+    Prefs::SetString("gone", "x");
+    Prefs::SetInt("back", 1);
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetString("record", "shorter");
+    Prefs::DeleteKey("back");
+    Prefs::SetInt("back", 2);
+    Prefs::SetInt("gone", 5);  // another type under the same key
+    Prefs::DeleteKey("gone");
+    ASSERT_TRUE(Prefs::Save());
+    Prefs::SetString("record", "third");  // not saved: Close saves it
+    Prefs::Close();
+
+    ASSERT_TRUE(Prefs::Open(file_));
+    EXPECT_EQ(Prefs::GetString("record"), "third");
+    EXPECT_EQ(Prefs::GetInt("back"), 2);
+    EXPECT_FALSE(Prefs::HasKey("gone"));
+}
+
 TEST_F(PrefsTest, DeleteAllIsSavedAtOnce) {
     ASSERT_TRUE(Prefs::Open(file_));
     Prefs::SetInt("a", 1);

@@ -95,3 +95,54 @@ TEST(Fracture, ANodeThatDrawsNothingIsLeftAlone) {
     EXPECT_TRUE(empty->ActiveSelf());
     Fracture::DeactivateAllFragments(s.world);  // no pool yet: nothing to do
 }
+
+namespace {
+struct Piece {
+    Vec3 position;
+    Vec3 velocity;
+    std::vector<Vec3> vertices;
+    std::vector<std::vector<uint32_t>> submeshes;
+};
+
+/// Shatters `count` crates in turn, each from the same seed (the pool taken back between them), and
+/// lists the last one's pieces.
+std::vector<Piece> ShatterCrates(bool prepared, int count) {
+    FractureScene s;
+    std::vector<Piece> out;
+    for (int i = 0; i < count; ++i) {
+        Fracture::DeactivateAllFragments(s.world);
+        Node* crate = s.Crate(Vec3(0, 3, 0), Vec3(2, 1, 1), Vec3(0, 0, 5));
+        if (prepared) {
+            Fracture::Prepare(*crate);
+            EXPECT_EQ(s.world.FindRoot("FragmentPool")->ChildCount(), 8u) << "fragments made ahead";
+            EXPECT_EQ(Fracture::ActiveFragmentCount(s.world), 0);
+        }
+        s.world.Frame(0.02);
+        Random::InitState(7);
+        Fracture::Shatter(*crate);
+    }
+    for (Node* f : s.Fragments()) {
+        const Mesh& mesh = *f->GetComponent<MeshFilter>()->SharedMesh();
+        out.push_back(
+            {f->Position(), f->GetComponent<Rigidbody>()->Velocity(), mesh.positions, mesh.submeshes});
+        EXPECT_EQ(f->GetComponent<MeshCollider>()->Points(), mesh.positions);
+    }
+    return out;
+}
+}  // namespace
+
+TEST(Fracture, APreparedOrReusedPoolGivesTheSamePieces) {
+    const std::vector<Piece> fresh = ShatterCrates(false, 1);
+    ASSERT_EQ(fresh.size(), 8u);
+    for (const auto& [prepared, count] : {std::pair{true, 1}, std::pair{false, 3}, std::pair{true, 3}}) {
+        SCOPED_TRACE(testing::Message() << "prepared " << prepared << ", crate " << count);
+        const std::vector<Piece> pieces = ShatterCrates(prepared, count);
+        ASSERT_EQ(pieces.size(), fresh.size());
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i].position, fresh[i].position);
+            EXPECT_EQ(pieces[i].velocity, fresh[i].velocity);
+            EXPECT_EQ(pieces[i].vertices, fresh[i].vertices);
+            EXPECT_EQ(pieces[i].submeshes, fresh[i].submeshes);
+        }
+    }
+}

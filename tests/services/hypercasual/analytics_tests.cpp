@@ -134,3 +134,19 @@ TEST_F(AnalyticsTest, GatewayMapsTypesAndNamesAndSurvivesServiceErrors) {
                             [](const LogLine& l) { return l.level == LogLevel::Exception; }),
               2);
 }
+
+// Revenue events reuse a sent event's parameter list: each must still carry only its own values.
+TEST_F(AnalyticsTest, RevenueEventsCarryTheirOwnParameters) {
+    sink.SetFirebase(std::make_shared<FirebaseWrapper>(false));
+    Frame();
+    sink.AddEvent("zl_wide", {Analytics::Param("a", 1), Analytics::Param("b", 2), Analytics::Param("c", 3)});
+    sink.AddRevenueEvent("banner", 0.5, "AppLovin", "unit", "main");
+    sink.AddRevenueEvent("rewarded", 0.25, "AppLovin", "unit", "main");
+    const auto& entries = AnalyticsStandIn::Entries();
+    ASSERT_EQ(SentNames(), (std::vector<std::string>{"zl_wide", "zl_revenue", "zl_revenue"}));
+    for (size_t i : {1u, 2u}) {
+        ASSERT_EQ(entries[i].parameters.size(), 2u);
+        EXPECT_EQ(FindParam(entries[i], "placement")->stringValue, i == 1 ? "banner" : "rewarded");
+        EXPECT_EQ(FindParam(entries[i], "revenue")->doubleValue, i == 1 ? 0.5 : 0.25);
+    }
+}
