@@ -279,7 +279,7 @@ struct BulletScene {
     /// The layer's pair rule; it reads only identities and flags, which the copies carry over.
     PairFilter pairFilter;
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    PhysicsDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -445,7 +445,7 @@ struct BodySnapshot {
 
 /// Lock-step copy: follows the game's set of objects and joints between frames and starts each of
 /// its steps from the game's body states taken at the start of the game's step (untimed). Its
-/// world forms islands as the game's does.
+/// world forms islands and finds and narrows its pairs as the game's does.
 struct LockStepCopy : BulletScene<PhysicsDynamicsWorld> {
     struct Entry {
         std::unique_ptr<btCollisionObject> object;
@@ -466,6 +466,7 @@ struct LockStepCopy : BulletScene<PhysicsDynamicsWorld> {
     explicit LockStepCopy(PhysicsWorldImpl& impl) : game(impl) {
         world.setGravity(impl.dynamics.getGravity());
         world.getSolverInfo() = impl.dynamics.getSolverInfo();
+        impl.ShareCollisionRules(dispatcher, broadphase);
         world.setForceUpdateAllAabbs(false);
         snapshots.resize(8);
         for (auto& s : snapshots) s.reserve(4096);

@@ -139,7 +139,7 @@ struct JointBuild {
 
 class PhysicsDispatcher final : public btCollisionDispatcher {
 public:
-    PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWorldImpl* impl)
+    explicit PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWorldImpl* impl = nullptr)
         : btCollisionDispatcher(config), impl(impl) {}
     PhysicsWorldImpl* impl;
 };
@@ -290,12 +290,15 @@ struct PhysicsWorldImpl {
     std::vector<Collider*> homelessScratch;
     btManifoldArray manifoldScratch;              ///< a pair's manifolds, looked at before its narrowphase
     btAlignedObjectArray<btVector3> hullScratch;  ///< a convex collider's points while its shape is built
-    std::vector<BodyState*> written;  ///< bodies whose nodes took their pose this step
+    std::vector<BodyState*> written;              ///< bodies whose nodes took their pose this step
     /// Raised by the nodes of static colliders when one of them changes.
     uint8_t staticsChanged = 0;
     /// Points the node's change flag at whatever follows it here: its body, the body its
     /// colliders belong to, the statics, or nothing.
     void RewatchNode(Node* node);
+    /// Gives a dispatcher and broadphase this world's narrowphase rules (ignored pairs, shortcuts)
+    /// and pair finding: its own, and a copy that must do the same work.
+    void ShareCollisionRules(PhysicsDispatcher& pairDispatcher, btDbvtBroadphase& pairBroadphase);
 
 private:
     void Attach(Collider* collider);

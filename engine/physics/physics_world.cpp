@@ -206,11 +206,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     // An island whose rows all change a velocity by less than 1e-5 m/s has converged: a held rig
     // (60 iterations) stops there instead of repeating what it has.
     dynamics.getSolverInfo().m_leastSquaresResidualThreshold = 1e-10f;
-    dispatcher.setNearCallback(&NearCallback);
     manifoldScratch.reserve(4);
-    // Pairs are found once per step for every moved proxy together, not one tree query per move:
-    // an animated enemy moves all its parts every step.
-    broadphase.m_deferedcollide = true;
+    ShareCollisionRules(dispatcher, broadphase);
     // Islands are found anew every step over all bodies: room for a crowded level's.
     dynamics.getSimulationIslandManager()->getUnionFind().allocate(4096);
     // The step's contact lists: a crowd's new high in touching pairs would reach the heap mid-play.
@@ -253,6 +250,15 @@ const btCollisionShape* PhysicsWorldImpl::ShapeOf(const btCollisionObject* objec
     auto* compound = static_cast<const btCompoundShape*>(shape);
     if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
     return compound->getChildShape(childIndex);
+}
+
+void PhysicsWorldImpl::ShareCollisionRules(PhysicsDispatcher& pairDispatcher,
+                                           btDbvtBroadphase& pairBroadphase) {
+    pairDispatcher.impl = this;
+    pairDispatcher.setNearCallback(&NearCallback);
+    // Pairs are found once per step for every moved proxy together, not one tree query per move:
+    // an animated enemy moves all its parts every step.
+    pairBroadphase.m_deferedcollide = true;
 }
 
 Collider* PhysicsWorldImpl::ColliderOf(const btCollisionObject* object, int childIndex) {
