@@ -60,6 +60,8 @@ FieldVisitor& KeptWriter::Begin() {
 std::string_view KeptWriter::Finish() {
     state_->text.clear();
     state_->serializer.dump(state_->writer.Result(), false, false, 0);
+    // Room for values that come back a little longer (more digits), so they find it kept.
+    state_->text.reserve(2 * state_->text.size());
     return state_->text;
 }
 

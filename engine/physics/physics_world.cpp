@@ -149,6 +149,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     previousTouches.reserve(kTouches);
     events.reserve(kTouches);
     eventContacts.reserve(2 * kTouches);
+    hitScratch.reserve(256);  // a query's hits along a crowded line
     // Bullet's hooks are process-wide and the same for every world: set them once.
     static const bool hooked = [] {
         gCompoundChildShapePairCallback = &ChildPairAllowed;
