@@ -49,7 +49,9 @@ struct KeptWriter::State {
         nlohmann::json::error_handler_t::replace};
 };
 
-KeptWriter::KeptWriter() : state_(std::make_unique<State>()) {}
+KeptWriter::KeptWriter() : state_(std::make_unique<State>()) {
+    state_->text.reserve(4096);  // a settings record with its player's data
+}
 KeptWriter::~KeptWriter() = default;
 
 FieldVisitor& KeptWriter::Begin() {
