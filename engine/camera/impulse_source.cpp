@@ -15,6 +15,10 @@ void ImpulseSource::Fields(FieldVisitor& v) {
     v("dissipationDistance", dissipationDistance);
 }
 
+void ImpulseSource::Awake() {
+    world().System<ImpulseManager>();
+}
+
 void ImpulseSource::GenerateImpulse() {
     GenerateImpulse(node()->Position(), defaultVelocity);
 }

@@ -7,6 +7,8 @@
 class ImpulseSource final : public Component {
 public:
     void Fields(FieldVisitor& v) override;
+    /// Makes the world's impulse manager now, so that the first impulse does not mid-play.
+    void Awake() override;
 
     /// At this node's position with `defaultVelocity`.
     void GenerateImpulse();

@@ -135,7 +135,7 @@ void BasicJsonFieldWriter<Json>::Value(std::string_view name, Color& v) {
 template <class Json>
 bool BasicJsonFieldWriter<Json>::BeginObject(std::string_view name) {
     Json& slot = Slot(name);
-    if (!slot.is_object()) slot = Json::object();
+    if (!kInPlace || !slot.is_object()) slot = Json::object();
     frames_.push_back({&slot, 0});
     return true;
 }
@@ -143,7 +143,7 @@ bool BasicJsonFieldWriter<Json>::BeginObject(std::string_view name) {
 template <class Json>
 bool BasicJsonFieldWriter<Json>::BeginArray(std::string_view name, size_t&) {
     Json& slot = Slot(name);
-    if (!slot.is_array()) slot = Json::array();
+    if (!kInPlace || !slot.is_array()) slot = Json::array();
     frames_.push_back({&slot, 0});
     return true;
 }

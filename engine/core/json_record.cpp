@@ -49,7 +49,9 @@ struct KeptWriter::State {
         nlohmann::json::error_handler_t::replace};
 };
 
-KeptWriter::KeptWriter() : state_(std::make_unique<State>()) {}
+KeptWriter::KeptWriter() : state_(std::make_unique<State>()) {
+    state_->text.reserve(4096);  // a settings record with its player's data
+}
 KeptWriter::~KeptWriter() = default;
 
 FieldVisitor& KeptWriter::Begin() {
@@ -60,6 +62,8 @@ FieldVisitor& KeptWriter::Begin() {
 std::string_view KeptWriter::Finish() {
     state_->text.clear();
     state_->serializer.dump(state_->writer.Result(), false, false, 0);
+    // Room for values that come back a little longer (more digits), so they find it kept.
+    state_->text.reserve(2 * state_->text.size());
     return state_->text;
 }
 

@@ -20,6 +20,11 @@ constexpr double kStepTolerance = 1e-7;
 }  // namespace
 
 World::World() : routines_(std::make_unique<RoutineScheduler>()) {
+    // Room for a crowded level's deaths (each leaves delayed destroys), so they find it kept.
+    constexpr size_t kDestroys = 256;
+    for (auto* list : {&delayed_, &readyScratch_}) list->reserve(kDestroys);
+    for (auto* list : {&destroyNodes_, &flushNodes_}) list->reserve(kDestroys);
+    for (auto* list : {&destroyComponents_, &flushComponents_}) list->reserve(kDestroys);
     LiveWorlds().push_back(this);
     current = this;
 }

@@ -140,7 +140,9 @@ struct JointBuild {
 class PhysicsDispatcher final : public btCollisionDispatcher {
 public:
     explicit PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWorldImpl* impl = nullptr)
-        : btCollisionDispatcher(config), impl(impl) {}
+        : btCollisionDispatcher(config), impl(impl) {
+        m_manifoldsPtr.reserve(8192);  // as many as the manifold pool holds (see CollisionPools)
+    }
     PhysicsWorldImpl* impl;
 };
 

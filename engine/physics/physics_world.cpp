@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/block_pool.h"
 #include "engine/core/node.h"
@@ -130,6 +131,21 @@ const bool kPooledBullet = [] {
     return true;
 }();
 
+/// Room for `pairs` overlapping pairs in a new world's cache: past its high mark every new pair
+/// grows its arrays and rehashes them all mid-play. Its hash table grows only as pairs arrive, so
+/// stand-in proxies add that many and take them away again. Before the world's pair filter is set,
+/// which would look at their (absent) objects.
+void PresizePairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher, int pairs) {
+    std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(pairs) + 1);
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+    }
+    for (size_t i = 1; i < proxies.size(); ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+    for (size_t i = proxies.size() - 1; i >= 1; --i)
+        cache.removeOverlappingPair(&proxies[0], &proxies[i], &dispatcher);
+}
+
 }  // namespace
 
 btTransform NodePose(const Node& node) {
@@ -201,6 +217,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     : world(w), dispatcher(&config, this), dynamics(&dispatcher, &broadphase, &solver, &config) {
     dynamics.setGravity(btVector3(0, 0, 0));  // gravity is integrated with the drag, see Integrate
     dynamics.setForceUpdateAllAabbs(false);   // static objects update their box when moved
+    PresizePairCache(*broadphase.getOverlappingPairCache(), dispatcher, 8192);  // a power of two, as it grows
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     dynamics.getSolverInfo().m_minimumSolverBatchSize = 1;
     // An island whose rows all change a velocity by less than 1e-5 m/s has converged: a held rig
@@ -216,6 +233,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     previousTouches.reserve(kTouches);
     events.reserve(kTouches);
     eventContacts.reserve(2 * kTouches);
+    hitScratch.reserve(256);  // a query's hits along a crowded line
     // Bullet's hooks are process-wide and the same for every world: set them once.
     static const bool hooked = [] {
         gCompoundChildShapePairCallback = &ChildPairAllowed;

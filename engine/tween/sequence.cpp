@@ -17,6 +17,11 @@ Sequence Sequence::Create() {
     return Sequence(Tween(&manager, manager.Create(TweenKind::Sequence)));
 }
 
+void Sequence::Reserve(World& world, int count, int steps) {
+    world.System<TweenManager>().Reserve(TweenKind::Sequence, static_cast<size_t>(std::max(0, count)),
+                                         static_cast<size_t>(std::max(0, steps)));
+}
+
 Sequence& Sequence::Add(float time, Tween tween) {
     TweenManager* m;
     uint32_t self;

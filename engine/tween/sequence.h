@@ -16,6 +16,9 @@ public:
     Sequence() = default;
     /// An empty sequence in the current world.
     static Sequence Create();
+    /// Makes room in `world` for `count` sequences of `steps` steps at once, so that the first ones
+    /// do not reach the heap mid-play.
+    static void Reserve(World& world, int count, int steps);
 
     /// At the end of the timeline.
     Sequence& Append(Tween tween);

@@ -237,8 +237,8 @@ Tween Tween::Path(Node* n, std::span<const Vec3> points, float duration, const P
 }
 
 void Tween::ReserveShakes(World& world, int count, float duration, int vibrato) {
-    world.System<TweenManager>().ReserveShakes(static_cast<size_t>(std::max(0, count)),
-                                               ShakeSegments(duration, vibrato));
+    world.System<TweenManager>().Reserve(TweenKind::ShakePosition, static_cast<size_t>(std::max(0, count)),
+                                         ShakeSegments(duration, vibrato));
 }
 
 int Tween::KillTweensOf(const Object* target, bool complete) {

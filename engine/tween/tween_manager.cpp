@@ -71,13 +71,35 @@ void TweenManager::AddBlock() {
     for (size_t i = kBlockSize; i-- > 0;) free_.push_back(static_cast<uint32_t>(base + i));
 }
 
-void TweenManager::ReserveShakes(size_t count, size_t segments) {
-    while (free_.size() < count) AddBlock();
-    // A shake takes the free record grown most for shakes (see Create), so these serve first.
-    for (size_t k = 0; k < count; ++k) {
-        TweenSlot& s = At(free_[free_.size() - 1 - k]);
-        s.offsets.reserve(segments);
-        s.segmentDurations.reserve(segments);
+void TweenManager::Reserve(TweenKind kind, size_t count, size_t length) {
+    // A sequence, shake or path takes the free record grown most for its kind (see Create), so
+    // these serve first; records grown for another kind are left to it.
+    auto untouched = [](const TweenSlot& s) {
+        return s.items.capacity() == 0 && s.offsets.capacity() == 0 && s.pathPoints.capacity() == 0;
+    };
+    for (size_t k = free_.size(); count > 0; --k) {
+        if (k == 0) {
+            AddBlock();
+            k = free_.size();
+        }
+        TweenSlot& s = At(free_[k - 1]);
+        if (!untouched(s)) continue;
+        switch (kind) {
+            case TweenKind::Sequence:
+                s.items.reserve(length);
+                break;
+            case TweenKind::ShakePosition:
+            case TweenKind::ShakeRotation:
+                s.offsets.reserve(length);
+                s.segmentDurations.reserve(length);
+                break;
+            case TweenKind::Path:
+                s.pathPoints.reserve(length);
+                break;
+            default:
+                return;  // other kinds keep nothing that grows
+        }
+        --count;
     }
 }
 

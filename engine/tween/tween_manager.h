@@ -48,8 +48,9 @@ public:
     bool Adopt(uint32_t sequence, uint32_t child);
     /// Length of a tween including its delay and loops (one loop for endless ones).
     float FullDuration(uint32_t index) const;
-    /// Grows the buffers of `count` free records for shakes of `segments` waypoints.
-    void ReserveShakes(size_t count, size_t segments);
+    /// Grows the buffers of `count` free records, none grown yet, for tweens of `kind` (a sequence,
+    /// shake or path) of `length` items, waypoints or points.
+    void Reserve(TweenKind kind, size_t count, size_t length);
 
 private:
     static constexpr size_t kBlockSize = 256;

@@ -79,6 +79,8 @@ void Hand::Init(Level& lvl, Node* player, float force) {
     playerTrans = player;
     handState = HandState::EmptyHanded;
     throwForce = force;
+    // A throw's sequence (and the next, should one start before the last is recycled) finds room.
+    Sequence::Reserve(world(), 2, 8);
     if (!enableTrail) SetTrailTime(0);
 }
 

@@ -37,8 +37,9 @@ constexpr int kShakeVibrato = 30;
 void Player::Init(Main& main, Level&) {
     this->main = &main;
     mainCamera = Camera::Main();
-    // Blasts shake the camera, a new shake replacing the last: both find their storage ready.
-    Tween::ReserveShakes(world(), 2, kShakeDuration, kShakeVibrato);
+    // Blasts shake the camera, each new shake replacing the last; a chain of them in one frame
+    // leaves the replaced ones to be recycled after it, so several find their storage ready.
+    Tween::ReserveShakes(world(), 4, kShakeDuration, kShakeVibrato);
 }
 
 void Player::SetHand(const std::string& handName, Level& level) {

@@ -91,15 +91,11 @@ void AdjustWrapper::OnLevelLoop() {
 
 void AdjustWrapper::SendMaxRevenueEvent(double revenue, const std::string& networkName,
                                         const std::string& adUnitId, const std::string& placement) {
-    // Kept between reports, which come all through play: its strings keep their storage.
-    thread_local AdRevenueRecord record;
-    record.source = "applovin_max_sdk";
-    record.amount = revenue;
-    record.currency = "USD";
-    record.adRevenueNetwork = networkName;
-    record.adRevenueUnit = adUnitId;
-    record.adRevenuePlacement = placement;
-    AttributionSdk::TrackAdRevenue(record);
+    revenue_.amount = revenue;
+    revenue_.adRevenueNetwork = networkName;
+    revenue_.adRevenueUnit = adUnitId;
+    revenue_.adRevenuePlacement = placement;
+    AttributionSdk::TrackAdRevenue(revenue_);
 }
 
 void AdjustWrapper::CheckNewAttStatus() {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/platform/attribution_sdk.h"
 #include "services/zenlo/ad_keys.h"
 
 namespace Zenlo::HyperCasual {
@@ -63,6 +64,8 @@ private:
     std::optional<AttributionInfo> attribution_;
     std::unique_ptr<AdKeys> adKeys;
     float time = 0;
+    /// Kept between reports, which come all through play: its strings keep their storage.
+    AdRevenueRecord revenue_{"applovin_max_sdk", 0, "USD", {}, {}, {}};
 };
 
 }  // namespace Zenlo::HyperCasual

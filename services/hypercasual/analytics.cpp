@@ -44,7 +44,9 @@ Analytics::Event::Event(Analytics::EventType type, std::string customName, std::
       customName_(type == Analytics::EventType::Custom ? std::move(customName) : std::string()),
       parameters_(std::move(parameters)) {}
 
-Analytics::Analytics(AdjustWrapper* adjust) : adjust(adjust) {}
+Analytics::Analytics(AdjustWrapper* adjust) : adjust(adjust) {
+    spareParams_.reserve(4);  // a revenue event's, before any event has been sent
+}
 
 void Analytics::SetFirebase(std::shared_ptr<IFirebaseWrapper> gateway) {
     firebase = std::move(gateway);

@@ -123,10 +123,9 @@ float DisplayQuality::ApplyResolution(float dpi, int32_t msaa, bool shadowCascad
     const int width = RoundUp4(static_cast<int>(std::ceil(s * W)));
     const int height = RoundUp4(static_cast<int>(std::ceil(s * H)));
     Log::Info(
-        fmt::format("SetReso: {}x{} physicalDpi={} settingDpi={} {}x{} scale={} shadow={} msaa={} index={} "
-                    "cascadeS={}",
-                    width, height, physicalDpi, dpi, physicalWidth, physicalHeight, s,
-                    asset->mainLightShadowmapResolution, msaa, index, BoolText(shadowCascadeEnabled)));
+        "SetReso: {}x{} physicalDpi={} settingDpi={} {}x{} scale={} shadow={} msaa={} index={} cascadeS={}",
+        width, height, physicalDpi, dpi, physicalWidth, physicalHeight, s,
+        asset->mainLightShadowmapResolution, msaa, index, BoolText(shadowCascadeEnabled));
 
     Display::SetResolution(width, height, true);
     asset->renderScale = 1;
@@ -205,9 +204,8 @@ void DisplayQuality::TryApplyResolution(DisplayQualityRecord& record, float newD
     const int32_t oldMsaa = record.msaa;
     const bool oldCascade = record.shadowCascadeEnabled;
     record.urpDpi = ApplyResolution(newDpi, newMsaa, newShadowCascadeEnabled);
-    Log::Info(fmt::format("TryApplyResolution: fps={:.2f} dpi: {} -> {} aa: {} -> {} shadow: {} -> {}", fps,
-                          oldDpi, record.urpDpi, oldMsaa, newMsaa, BoolText(oldCascade),
-                          BoolText(newShadowCascadeEnabled)));
+    Log::Info("TryApplyResolution: fps={:.2f} dpi: {} -> {} aa: {} -> {} shadow: {} -> {}", fps, oldDpi,
+              record.urpDpi, oldMsaa, newMsaa, BoolText(oldCascade), BoolText(newShadowCascadeEnabled));
     record.msaa = newMsaa;
     record.shadowCascadeEnabled = newShadowCascadeEnabled;
     if (save_) save_();

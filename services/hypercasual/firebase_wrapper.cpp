@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -40,6 +39,7 @@ AnalyticsParameter Convert(const Analytics::Param& p) {
 
 FirebaseWrapper::FirebaseWrapper(bool isDummy) {
     if (isDummy) return;
+    parameters_.reserve(8);
     flags_->initializing = true;
     try {
         const double started = Time::UnscaledSinceStart();
@@ -108,12 +108,9 @@ void FirebaseWrapper::SendEvent(const Analytics::Event& data) {
             AnalyticsSdk::LogEvent(name);
             return;
         }
-        // Kept between events, which come all through play: it keeps its storage.
-        thread_local std::vector<AnalyticsParameter> parameters;
-        parameters.clear();
-        parameters.reserve(std::max<size_t>(8, data.Parameters().size()));  // grown at the first event
-        for (const Analytics::Param& p : data.Parameters()) parameters.push_back(Convert(p));
-        AnalyticsSdk::LogEvent(name, parameters);
+        parameters_.clear();
+        for (const Analytics::Param& p : data.Parameters()) parameters_.push_back(Convert(p));
+        AnalyticsSdk::LogEvent(name, parameters_);
     } catch (const std::exception& e) {
         Log::Exception(e.what());
     }

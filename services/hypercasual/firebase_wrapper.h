@@ -3,7 +3,9 @@
 // nor ready, so the sink drops everything; otherwise it checks the service's dependencies first
 // and is ready only when they are available.
 #include <memory>
+#include <vector>
 
+#include "engine/platform/analytics_sdk.h"
 #include "services/hypercasual/i_firebase_wrapper.h"
 
 namespace Zenlo::HyperCasual {
@@ -29,6 +31,8 @@ private:
     };
     // Shared with the dependency check's completion, which may arrive after this wrapper is gone.
     std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
+    /// Kept between events, which come all through play.
+    std::vector<AnalyticsParameter> parameters_;
 };
 
 }  // namespace Zenlo::HyperCasual

@@ -252,6 +252,9 @@ void AdMediation::CreateBanner(const std::string& adUnit, BannerPosition) {
     Unit& unit = State().units[adUnit];
     if (unit.created) return;
     unit.created = true;
+    // The refresh hands these on all through play: their texts get their storage now.
+    KeptInfo(State().bannerLoadedInfo, adUnit, false);
+    KeptInfo(State().bannerPaidInfo, adUnit, true);
     BannerLoad(adUnit);
 }
 
