@@ -21,9 +21,11 @@ bool SameKey(const PhysicsWorldImpl::Touch& x, const PhysicsWorldImpl::Touch& y)
     return x.keyA == y.keyA && x.keyB == y.keyB;
 }
 
-bool TouchOrderBefore(const PhysicsWorldImpl::TouchOrder& x, const PhysicsWorldImpl::TouchOrder& y) {
+// A lambda, not a function: std::sort inlines it only then.
+constexpr auto TouchOrderBefore = [](const PhysicsWorldImpl::TouchOrder& x,
+                                     const PhysicsWorldImpl::TouchOrder& y) {
     return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB != y.keyB ? x.keyB < y.keyB : x.index < y.index;
-}
+};
 
 /// Sorts a list that is nearly in order; gives up, leaving it for a full sort, after `moves` moves.
 bool InsertionSortWithin(std::vector<PhysicsWorldImpl::TouchOrder>& list, size_t moves) {
