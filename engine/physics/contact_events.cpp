@@ -21,6 +21,30 @@ bool SameKey(const PhysicsWorldImpl::Touch& x, const PhysicsWorldImpl::Touch& y)
     return x.keyA == y.keyA && x.keyB == y.keyB;
 }
 
+// A lambda, not a function: std::sort inlines it only then.
+constexpr auto TouchOrderBefore = [](const PhysicsWorldImpl::TouchOrder& x,
+                                     const PhysicsWorldImpl::TouchOrder& y) {
+    return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB != y.keyB ? x.keyB < y.keyB : x.index < y.index;
+};
+
+/// Sorts a list that is nearly in order; gives up, leaving it for a full sort, after `moves` moves.
+bool InsertionSortWithin(std::vector<PhysicsWorldImpl::TouchOrder>& list, size_t moves) {
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (!TouchOrderBefore(list[i], list[i - 1])) continue;
+        const PhysicsWorldImpl::TouchOrder item = list[i];
+        size_t j = i;
+        for (; j > 0 && TouchOrderBefore(item, list[j - 1]); --j) {
+            if (moves-- == 0) {
+                list[j] = item;
+                return false;
+            }
+            list[j] = list[j - 1];
+        }
+        list[j] = item;
+    }
+    return true;
+}
+
 btVector3 VelocityOf(const Collider* c) {
     const ColliderState* s = c->State();
     if (!s || !s->body) return btVector3(0, 0, 0);
@@ -122,12 +146,17 @@ void PhysicsWorldImpl::CollectEvents() {
             touches.push_back({k1, k0, c1, c0, trigger, m, true});
     }
     // Sorting small records and then placing the touches once moves far less than sorting them.
-    touchOrder.clear();
-    for (size_t k = 0; k < touches.size(); ++k)
+    // Manifolds keep their places from step to step, so last step's order all but sorts this one's.
+    const size_t lastCount = touchOrder.size();
+    size_t kept = 0;
+    for (const TouchOrder& o : touchOrder)
+        if (o.index < touches.size())
+            touchOrder[kept++] = {touches[o.index].keyA, touches[o.index].keyB, o.index};
+    touchOrder.resize(kept);
+    for (size_t k = lastCount; k < touches.size(); ++k)
         touchOrder.push_back({touches[k].keyA, touches[k].keyB, static_cast<uint32_t>(k)});
-    std::sort(touchOrder.begin(), touchOrder.end(), [](const TouchOrder& x, const TouchOrder& y) {
-        return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB != y.keyB ? x.keyB < y.keyB : x.index < y.index;
-    });
+    if (!InsertionSortWithin(touchOrder, 4 * touchOrder.size() + 64))
+        std::sort(touchOrder.begin(), touchOrder.end(), TouchOrderBefore);
     sortedTouches.clear();
     for (const TouchOrder& o : touchOrder) sortedTouches.push_back(touches[o.index]);
     touches.swap(sortedTouches);

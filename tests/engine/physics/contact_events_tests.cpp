@@ -89,6 +89,28 @@ TEST_F(PhysicsTest, BoxLandingRestingAndLiftedGetsEnterStaysAndOneExit) {
     EXPECT_EQ(log->stays, stays);
 }
 
+TEST_F(PhysicsTest, PairsEndingAmongRestingOnesLeaveTheOthersStaying) {
+    // Lifting boxes drops their manifolds and moves later ones into their places: the pairs still
+    // resting must neither leave nor enter again, and each lifted box leaves once.
+    Ground();
+    std::vector<Node*> boxes;
+    std::vector<Recorder*> logs;
+    for (int i = 0; i < 8; ++i) {
+        boxes.push_back(Box({static_cast<float>(i) * 1.5f - 5.0f, 0.5f, 0}));
+        logs.push_back(boxes.back()->AddComponent<Recorder>());
+    }
+    Step(10);
+    for (int i : {1, 4, 6}) Body(boxes[i])->SetPosition({Body(boxes[i])->Position().x, 4, 0});
+    Step(3);
+    Body(boxes[0])->SetPosition({-5.0f, 4, 0});
+    Step(3);
+    for (int i = 0; i < 8; ++i) {
+        const bool lifted = i == 0 || i == 1 || i == 4 || i == 6;
+        EXPECT_EQ(logs[i]->enters, 1) << "box " << i;
+        EXPECT_EQ(logs[i]->exits, lifted ? 1 : 0) << "box " << i;
+    }
+}
+
 TEST_F(PhysicsTest, TriggerEventsAreCountedPerColliderOfACompound) {
     Node* zone = Box({0, 0, 0}, Vec3(4, 1, 4), false);
     zone->GetComponent<BoxCollider>()->SetIsTrigger(true);
