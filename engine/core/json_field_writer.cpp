@@ -94,11 +94,6 @@ Json& BasicJsonFieldWriter<Json>::Result() {
 }
 
 template <class Json>
-void BasicJsonFieldWriter<Json>::Restart() requires kInPlace {
-    frames_.assign(1, {&root_, 0});
-}
-
-template <class Json>
 void BasicJsonFieldWriter<Json>::Value(std::string_view name, float& v) {
     if (std::isinf(v))
         PutString(name, v > 0 ? "Infinity" : "-Infinity");

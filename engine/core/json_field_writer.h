@@ -49,7 +49,7 @@ public:
     Json& Result();
     /// Writes the next record over the last one in place (ordered JSON only): a record of the same
     /// shape, with no longer texts, is written again without reaching the heap.
-    void Restart() requires kInPlace;
+    void Restart() requires kInPlace { frames_.assign(1, {&root_, 0}); }
 
 protected:
     /// Stores `value` under `name` in the current object (appends inside an array).
