@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -25,6 +27,21 @@ int SequenceLength(unsigned char lead, unsigned char& low, unsigned char& high) 
 }
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+/// `value` in d.ddde+XX form with the fewest digits that read back as it.
+size_t ShortestScientific(double value, char* out, size_t size) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    return static_cast<size_t>(std::to_chars(out, out + size, value, std::chars_format::scientific).ptr -
+                               out);
+#else
+    // The web's C++ library has no floating-point to_chars: the first precision that reads back.
+    int written = 0;
+    for (int precision = 0; precision <= 17; ++precision) {
+        written = std::snprintf(out, size, "%.*e", precision, value);
+        if (std::strtod(out, nullptr) == value) break;
+    }
+    return static_cast<size_t>(written);
+#endif
+}
 }  // namespace
 
 JsonLine& JsonLine::Open() {
@@ -137,9 +154,7 @@ JsonLine& JsonLine::Double(std::string_view key, double value) {
     // The shortest digits that read back as the value, then laid out as the dump lays them out:
     // plain between 1e-4 and 1e15, with ".0" after whole numbers, else d.ddde+XX.
     char scientific[32];
-    const auto written =
-        std::to_chars(scientific, scientific + sizeof scientific, value, std::chars_format::scientific);
-    const std::string_view sci(scientific, static_cast<size_t>(written.ptr - scientific));
+    const std::string_view sci(scientific, ShortestScientific(value, scientific, sizeof scientific));
     const size_t e = sci.find('e');
     char digits[24];
     int k = 0;
