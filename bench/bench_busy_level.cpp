@@ -9,8 +9,9 @@
 //    points or game, left to fall and sleep below the same speeds as the game's bodies
 //    (floor_ratio_N <= 1.5).
 // Also counts heap allocations per frame (operator new, which Bullet's pooled allocator also reaches
-// when its pool runs dry), over all frames and over the quiet ones: no kill, no launch or throw by
-// the bot, no body added or removed, nothing spawned (no node created). With FLING_ALLOC_STACKS=1 it prints
+// when its pool runs dry), over all frames and over the quiet ones: no kill, no hit (none counted
+// by the level: a hit-stop, an enemy struck or a hard landing), no launch or throw by the bot, no
+// body added or removed, nothing spawned (no node created). With FLING_ALLOC_STACKS=1 it prints
 // the call stacks of those allocations on stderr, most frequent first (addr2line -f -C -e <bench> <offset>
 // names a frame).
 #include <benchmark/benchmark.h>
@@ -163,7 +164,7 @@ void PrintAllocStacks(const std::vector<char>& quiet) {
     const int n = std::min(gStackCount.load(), kMaxStacks);
     std::map<std::vector<void*>, std::pair<int, int>> counts;  // all, in quiet frames
     for (int i = 0; i < n; ++i) {
-        auto& c = counts[std::vector<void*>(gStacks[i].frames + 2, gStacks[i].frames + gStacks[i].depth)];
+        auto& c = counts[std::vector<void*>(gStacks[i].frames + 1, gStacks[i].frames + gStacks[i].depth)];
         ++c.first;
         c.second += quiet[static_cast<size_t>(gStacks[i].frame)] != 0;
     }
@@ -226,6 +227,7 @@ struct Game {
         }
     }
     bool Playing() const { return main && main->level && main->level->node()->Name() == "Bench_Busy"; }
+    uint64_t Hits() const { return main && main->level ? main->level->Hits() : 0; }
     PhysicsWorldImpl& Physics() { return world->System<PhysicsWorld>().Impl(); }
 };
 
@@ -718,6 +720,7 @@ Measurement MeasureBusyLevel(int enemies, uint64_t seed) {
         floorTicks.Install(floor.world);
         const int killsBefore = Main::user ? Main::user->killCount : 0;
         const int pressesBefore = game.bot->Presses();
+        const uint64_t hitsBefore = game.Hits();
 
         const bool recordStacks = std::getenv("FLING_ALLOC_STACKS") != nullptr;
         if (recordStacks) {
@@ -733,6 +736,7 @@ Measurement MeasureBusyLevel(int enemies, uint64_t seed) {
             const int pressesAtStart = game.bot->Presses();
             const size_t bodiesAtStart = physics.bodies.size();
             const uint64_t nodesAtStart = game.world->NodesCreated();
+            const uint64_t hitsAtStart = game.Hits();
             const uint64_t a0 = Allocations();
             const auto t0 = std::chrono::steady_clock::now();
             gFrame = f;
@@ -743,7 +747,7 @@ Measurement MeasureBusyLevel(int enemies, uint64_t seed) {
             allocs[f] = Allocations() - a0;
             quiet[f] = (Main::user ? Main::user->killCount : 0) == killsAtStart &&
                        game.bot->Presses() == pressesAtStart && physics.bodies.size() == bodiesAtStart &&
-                       game.world->NodesCreated() == nodesAtStart;
+                       game.world->NodesCreated() == nodesAtStart && game.Hits() == hitsAtStart;
             gameMs[f] = Ms(t0, t1) - (gameTicks.untimedMs - untimedBefore);
             const int frameSteps =
                 static_cast<int>(std::lround((Time::FixedTime() - fixedBefore) / kFixedDt));
@@ -805,6 +809,7 @@ Measurement MeasureBusyLevel(int enemies, uint64_t seed) {
         m.counters["copy_joints_skipped"] = copy.jointsSkipped;
         m.counters["kills"] = kills;
         m.counters["presses"] = presses;
+        m.counters["hits"] = static_cast<double>(game.Hits() - hitsBefore);
         if (!stillPlaying) m.error = "the busy level ended before the last measured frame";
     }
     return m;

@@ -146,6 +146,12 @@ void PresizePairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher, i
         cache.removeOverlappingPair(&proxies[0], &proxies[i], &dispatcher);
 }
 
+/// Bullet's own list of the joints, sorted by island each step: protected, so reached through a
+/// derived type's pointer to it.
+struct SortedConstraints : btDiscreteDynamicsWorld {
+    static constexpr auto list = &SortedConstraints::m_sortedConstraints;
+};
+
 }  // namespace
 
 btTransform NodePose(const Node& node) {
@@ -234,6 +240,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     events.reserve(kTouches);
     eventContacts.reserve(2 * kTouches);
     hitScratch.reserve(256);  // a query's hits along a crowded line
+    written.reserve(4096);    // a crowd's awake bodies
+    // Bullet sorts the joints into a list of its own each step; a catch's new high would grow it.
+    (dynamics.*SortedConstraints::list).reserve(4096);
     // Bullet's hooks are process-wide and the same for every world: set them once.
     static const bool hooked = [] {
         gCompoundChildShapePairCallback = &ChildPairAllowed;

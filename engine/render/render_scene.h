@@ -18,7 +18,8 @@ struct UiDrawList;
 
 class RenderScene final : public WorldSystem {
 public:
-    explicit RenderScene(World&) {}
+    // Hit effects switch their particle systems on mid-play, many at once in a crowd.
+    explicit RenderScene(World&) { particles_.reserve(512); }
     static RenderScene& Of(World& world) { return world.System<RenderScene>(); }
 
     std::span<Camera* const> Cameras() const { return cameras_; }

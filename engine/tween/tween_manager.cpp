@@ -71,19 +71,23 @@ void TweenManager::AddBlock() {
     for (size_t i = kBlockSize; i-- > 0;) free_.push_back(static_cast<uint32_t>(base + i));
 }
 
+namespace {
+/// Holds a buffer a sequence, shake or path grew.
+bool Grown(const TweenSlot& s) {
+    return s.items.capacity() > 0 || s.offsets.capacity() > 0 || s.pathPoints.capacity() > 0;
+}
+}  // namespace
+
 void TweenManager::Reserve(TweenKind kind, size_t count, size_t length) {
     // A sequence, shake or path takes the free record grown most for its kind (see Create), so
     // these serve first; records grown for another kind are left to it.
-    auto untouched = [](const TweenSlot& s) {
-        return s.items.capacity() == 0 && s.offsets.capacity() == 0 && s.pathPoints.capacity() == 0;
-    };
     for (size_t k = free_.size(); count > 0; --k) {
         if (k == 0) {
             AddBlock();
             k = free_.size();
         }
         TweenSlot& s = At(free_[k - 1]);
-        if (!untouched(s)) continue;
+        if (Grown(s)) continue;
         switch (kind) {
             case TweenKind::Sequence:
                 s.items.reserve(length);
@@ -127,6 +131,9 @@ uint32_t TweenManager::Create(TweenKind kind) {
         for (size_t i = 0; i + 1 < free_.size(); ++i)
             if (grown(free_[i]) > grown(free_[best])) best = i;
         std::swap(free_[best], free_.back());
+    } else if (Grown(At(free_.back())) && !Grown(At(free_.front()))) {
+        // Others keep nothing that grows: they leave the grown records to the kinds that do.
+        std::swap(free_.front(), free_.back());
     }
     uint32_t index = free_.back();
     free_.pop_back();

@@ -406,6 +406,7 @@ GrabPoint* Enemy::GetNearestGrabPoint(Vec3 hitPosition) {
 
 void Enemy::PlayImpactInteraction(Vec3 hitPos) {
     if (isAlreadyPlayedImpactInteraction || !bodyMaterial || bodyMaterial->name != "Enemy") return;
+    if (level) level->CountHit();
     ShowEffect(level, "HitEffect_Ground_Big", hitPos);
     StartRoutine(CoImpactHitStop(hitPos));
     isAlreadyPlayedImpactInteraction = true;

@@ -23,6 +23,7 @@ void EnemyParent::Kill(Enemy*) {
 
 void EnemyParent::EnemyHit(Enemy* target) {
     if (!target) return;
+    if (level) level->CountHit();
     for (const Ref<Enemy>& enemy : enemies)
         if (enemy && !enemy->killed && enemy.Get() != target) enemy->ForceLookAt(target->node());
 }

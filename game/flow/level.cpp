@@ -45,6 +45,7 @@ void Level::IncrementKillCount() {
 }
 
 void Level::HitStop(float time) {
+    CountHit();
     StartRoutine(CoHitStop(time));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The root component of a level template: wires the level's player, enemies and completion rule,
 // drives the player, counts kills and provides the hit-stop.
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -35,6 +37,10 @@ public:
     /// Slow motion (time scale 0.1) for `time` seconds of real time. Overlapping hit-stops end together
     /// with the first to finish.
     void HitStop(float time);
+    /// Hits the level has reacted to: hit-stops, enemies struck (dying or caught) and hard
+    /// landings. Tools tell a hit's frames from quiet ones by it.
+    uint64_t Hits() const { return hits_; }
+    void CountHit() { ++hits_; }
 
     EffectManager* Effect() const { return effect_; }
     DemoLevel* GetDemoLevel() const { return demoLevel_; }
@@ -60,4 +66,5 @@ private:
     bool completed_ = false;
     bool dead_ = false;
     bool retry_ = false;
+    uint64_t hits_ = 0;
 };

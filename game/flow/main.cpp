@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/audio/audio_source.h"
+#include "engine/camera/impulse_manager.h"
 #include "engine/camera/virtual_camera.h"
 #include "engine/core/fields.h"
 #include "engine/core/log.h"
@@ -98,6 +99,8 @@ void Main::Start() {
         effect->Reserve("HitEffect_A", 15);
         effect->Reserve("JustCameraShake", 15);
         effect->Reserve("HitEffect_Ground_Big", 10);
+        // The pooled shakes first wake mid-play; the manager of their impulses is made now.
+        world().System<ImpulseManager>();
     }
     StartRoutine(CoGameLoop());
 }

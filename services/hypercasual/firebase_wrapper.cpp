@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <span>
 #include <string>
 
 #include "engine/core/log.h"
@@ -12,28 +13,36 @@
 
 namespace Zenlo::HyperCasual {
 namespace {
-AnalyticsParameter Convert(const Analytics::Param& p) {
-    std::string name;
+/// Into `out`, whose strings keep their room from earlier events.
+void Convert(const Analytics::Param& p, AnalyticsParameter& out) {
     switch (p.Type()) {
         case Analytics::ParamType::LevelName:
-            name = AnalyticsSdk::ParameterLevelName;
+            out.name = AnalyticsSdk::ParameterLevelName;
             break;
         case Analytics::ParamType::Index:
-            name = AnalyticsSdk::ParameterIndex;
+            out.name = AnalyticsSdk::ParameterIndex;
             break;
         case Analytics::ParamType::Custom:
-            name = p.CustomName();
+            out.name = p.CustomName();
             break;
     }
+    out.kind = AnalyticsParameter::Kind::String;
+    out.stringValue.clear();
+    out.doubleValue = 0;
+    out.longValue = 0;
     switch (p.ValueType()) {
         case Analytics::ValueType::String:
-            return AnalyticsParameter::String(std::move(name), p.StringValue());
+            out.stringValue = p.StringValue();
+            break;
         case Analytics::ValueType::Float:
-            return AnalyticsParameter::Double(std::move(name), p.FloatValue());
+            out.kind = AnalyticsParameter::Kind::Double;
+            out.doubleValue = p.FloatValue();
+            break;
         case Analytics::ValueType::Int:
-            return AnalyticsParameter::Long(std::move(name), p.IntValue());
+            out.kind = AnalyticsParameter::Kind::Long;
+            out.longValue = p.IntValue();
+            break;
     }
-    return AnalyticsParameter::String(std::move(name), {});
 }
 }  // namespace
 
@@ -108,9 +117,10 @@ void FirebaseWrapper::SendEvent(const Analytics::Event& data) {
             AnalyticsSdk::LogEvent(name);
             return;
         }
-        parameters_.clear();
-        for (const Analytics::Param& p : data.Parameters()) parameters_.push_back(Convert(p));
-        AnalyticsSdk::LogEvent(name, parameters_);
+        const std::vector<Analytics::Param>& params = data.Parameters();
+        if (parameters_.size() < params.size()) parameters_.resize(params.size());
+        for (size_t i = 0; i < params.size(); ++i) Convert(params[i], parameters_[i]);
+        AnalyticsSdk::LogEvent(name, std::span<const AnalyticsParameter>(parameters_).first(params.size()));
     } catch (const std::exception& e) {
         Log::Exception(e.what());
     }

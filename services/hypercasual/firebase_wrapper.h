@@ -31,7 +31,7 @@ private:
     };
     // Shared with the dependency check's completion, which may arrive after this wrapper is gone.
     std::shared_ptr<Flags> flags_ = std::make_shared<Flags>();
-    /// Kept between events, which come all through play.
+    /// Kept between events, which come all through play; an event uses the first ones it needs.
     std::vector<AnalyticsParameter> parameters_;
 };
 

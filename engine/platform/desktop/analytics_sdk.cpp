@@ -13,7 +13,9 @@
 namespace {
 struct AnalyticsState {
     AnalyticsStandIn::Settings settings;
-    std::vector<AnalyticsStandIn::Entry> entries;
+    // A revenue event's parameters (two) fit its slot's list without growing it.
+    RecentEntries<AnalyticsStandIn::Entry> entries{
+        kRecentEntries, [](AnalyticsStandIn::Entry& e) { e.parameters.reserve(2); }};
     JsonLinesFile file{"analytics.jsonl"};
     JsonLine line;
 };
@@ -66,10 +68,12 @@ void AnalyticsSdk::LogEvent(std::string_view name, std::span<const AnalyticsPara
     for (const AnalyticsParameter& p : parameters) CheckName("parameter name", p.name, 40);
 
     AnalyticsState& s = State();
-    AnalyticsStandIn::Entry entry;
+    AnalyticsStandIn::Entry& entry = s.entries.Add();
     entry.time = Time::UnscaledSinceStart();
     entry.event = name;
     entry.parameters.assign(parameters.begin(), parameters.end());
+    entry.userProperty.clear();
+    entry.value.clear();
 
     s.line.Open().Double("t", entry.time).String("event", entry.event).OpenObject("params");
     // A repeated name keeps its first place and takes its last value.
@@ -81,14 +85,15 @@ void AnalyticsSdk::LogEvent(std::string_view name, std::span<const AnalyticsPara
     }
     s.line.Close().Close();
     s.file.Append(s.line.Text());
-    AppendRecent(s.entries, std::move(entry));
 }
 
 void AnalyticsSdk::SetUserProperty(std::string_view name, std::string_view value) {
     CheckName("user property name", name, 24);
     AnalyticsState& s = State();
-    AnalyticsStandIn::Entry entry;
+    AnalyticsStandIn::Entry& entry = s.entries.Add();
     entry.time = Time::UnscaledSinceStart();
+    entry.event.clear();
+    entry.parameters.clear();
     entry.userProperty = name;
     entry.value = value;
 
@@ -97,7 +102,6 @@ void AnalyticsSdk::SetUserProperty(std::string_view name, std::string_view value
         .String("user_property", entry.userProperty)
         .String("value", entry.value);
     s.file.Append(s.line.Close().Text());
-    AppendRecent(s.entries, std::move(entry));
 }
 
 void AnalyticsStandIn::Configure(const AnalyticsStandIn::Settings& settings) {
@@ -106,7 +110,7 @@ void AnalyticsStandIn::Configure(const AnalyticsStandIn::Settings& settings) {
 const AnalyticsStandIn::Settings& AnalyticsStandIn::CurrentSettings() {
     return State().settings;
 }
-const std::vector<AnalyticsStandIn::Entry>& AnalyticsStandIn::Entries() {
+const RecentEntries<AnalyticsStandIn::Entry>& AnalyticsStandIn::Entries() {
     return State().entries;
 }
 void AnalyticsStandIn::ResetRecord() {

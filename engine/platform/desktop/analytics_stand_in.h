@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/analytics_sdk.h"
+#include "engine/platform/desktop/recent_entries.h"
 
 class AnalyticsStandIn {
 public:
@@ -25,7 +26,7 @@ public:
 
     static void Configure(const Settings& settings);
     static const Settings& CurrentSettings();
-    /// The recent calls, oldest first (at least the last kRecentEntries; older ones are dropped).
-    static const std::vector<Entry>& Entries();
+    /// The last kRecentEntries calls, oldest first.
+    static const RecentEntries<Entry>& Entries();
     static void ResetRecord();
 };

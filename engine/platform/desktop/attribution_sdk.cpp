@@ -14,7 +14,9 @@ struct AttributionState {
     AttributionStandIn::Settings settings;
     bool started = false;
     uint64_t session = 0;  // a Reset invalidates attribution reports still in the queue
-    std::vector<AttributionStandIn::Entry> entries;
+    // Room for the longest token recorded in play: a revenue's source ("applovin_max_sdk").
+    RecentEntries<AttributionStandIn::Entry> entries{
+        kRecentEntries, [](AttributionStandIn::Entry& e) { e.token.reserve(32); }};
     JsonLinesFile file{"attribution.jsonl"};
     JsonLine line;
 };
@@ -31,15 +33,19 @@ bool IsToken(std::string_view token, size_t length) {
     return true;
 }
 
-/// Writes the line `fill` began (after its "kind"), with the time last, and keeps the entry.
+/// Keeps the entry and writes its line: the kind, what `fill` adds, then the time.
 template <class Fill>
-void Record(AttributionStandIn::Entry entry, Fill fill) {
+void Record(std::string_view kind, std::string_view token, double amount, Fill fill) {
     AttributionState& s = State();
+    AttributionStandIn::Entry& entry = s.entries.Add();
+    entry.time = Time::UnscaledSinceStart();
+    entry.kind = kind;
+    entry.token = token;
+    entry.amount = amount;
     s.line.Open().String("kind", entry.kind);
     fill(s.line);
     s.line.Double("t", entry.time).Close();
     s.file.Append(s.line.Text());
-    AppendRecent(s.entries, std::move(entry));
 }
 }  // namespace
 
@@ -64,8 +70,7 @@ void AttributionSdk::Start(const AttributionConfig& config) {
         return;
     }
     s.started = true;
-    const double now = Time::UnscaledSinceStart();
-    Record({now, "start", config.appToken, 0}, [&config](JsonLine& line) {
+    Record("start", config.appToken, 0, [&config](JsonLine& line) {
         line.String("app_token", config.appToken)
             .String("environment", config.environment)
             .Bool("needs_cost", config.needsCost);
@@ -99,8 +104,7 @@ void AttributionSdk::TrackEvent(std::string_view eventToken) {
                    "\": expected 6 lowercase letters or digits");
         return;
     }
-    Record({Time::UnscaledSinceStart(), "event", std::string(eventToken), 0},
-           [eventToken](JsonLine& line) { line.String("token", eventToken); });
+    Record("event", eventToken, 0, [eventToken](JsonLine& line) { line.String("token", eventToken); });
 }
 
 void AttributionSdk::TrackAdRevenue(const AdRevenueRecord& record) {
@@ -108,20 +112,19 @@ void AttributionSdk::TrackAdRevenue(const AdRevenueRecord& record) {
         Log::Warning("[Attribution] ad revenue before start ignored");
         return;
     }
-    Record({Time::UnscaledSinceStart(), "ad_revenue", record.source, record.amount},
-           [&record](JsonLine& line) {
-               line.String("source", record.source)
-                   .Double("amount", record.amount)
-                   .String("currency", record.currency)
-                   .String("network", record.adRevenueNetwork)
-                   .String("ad_unit", record.adRevenueUnit)
-                   .String("placement", record.adRevenuePlacement);
-           });
+    Record("ad_revenue", record.source, record.amount, [&record](JsonLine& line) {
+        line.String("source", record.source)
+            .Double("amount", record.amount)
+            .String("currency", record.currency)
+            .String("network", record.adRevenueNetwork)
+            .String("ad_unit", record.adRevenueUnit)
+            .String("placement", record.adRevenuePlacement);
+    });
 }
 
 void AttributionSdk::CheckForNewAttStatus() {
     // Desktop has no tracking-consent dialog; the check is only recorded.
-    Record({Time::UnscaledSinceStart(), "att_check", {}, 0}, [](JsonLine&) {});
+    Record("att_check", {}, 0, [](JsonLine&) {});
 }
 
 void AttributionStandIn::Configure(const AttributionStandIn::Settings& settings) {
@@ -130,7 +133,7 @@ void AttributionStandIn::Configure(const AttributionStandIn::Settings& settings)
 const AttributionStandIn::Settings& AttributionStandIn::CurrentSettings() {
     return State().settings;
 }
-const std::vector<AttributionStandIn::Entry>& AttributionStandIn::Entries() {
+const RecentEntries<AttributionStandIn::Entry>& AttributionStandIn::Entries() {
     return State().entries;
 }
 

@@ -3,9 +3,9 @@
 // JSON lines to "attribution.jsonl" in the data directory (and counted for tests); the install
 // attribution the settings describe is reported a little after the start.
 #include <string>
-#include <vector>
 
 #include "engine/platform/attribution_sdk.h"
+#include "engine/platform/desktop/recent_entries.h"
 
 /// What the local service reports by default: an organic install.
 AttributionRecord OrganicAttribution();
@@ -28,8 +28,8 @@ public:
 
     static void Configure(const Settings& settings);
     static const Settings& CurrentSettings();
-    /// The recent calls, oldest first (at least the last kRecentEntries; older ones are dropped).
-    static const std::vector<Entry>& Entries();
+    /// The last kRecentEntries calls, oldest first.
+    static const RecentEntries<Entry>& Entries();
     /// Forgets the start and the record (tests).
     static void Reset();
 };

@@ -83,10 +83,20 @@ TEST_F(LogDir, TheFileRotatesAtItsSize) {
 
 TEST_F(LogDir, TheAnalyticsStandInRemembersOnlyRecentCalls) {
     AnalyticsStandIn::ResetRecord();
-    for (size_t i = 0; i < 5 * kRecentEntries; ++i) AnalyticsSdk::LogEvent("level_end");
+    // Properties first, so the events that follow land in slots a property held.
+    for (size_t i = 0; i < kRecentEntries; ++i) AnalyticsSdk::SetUserProperty("old", "value");
+    const AnalyticsParameter index = AnalyticsParameter::Long("index", 7);
+    for (size_t i = 0; i < kRecentEntries; ++i) AnalyticsSdk::LogEvent("level_end", {&index, 1});
     AnalyticsSdk::SetUserProperty("last", "yes");
-    EXPECT_GE(AnalyticsStandIn::Entries().size(), kRecentEntries);
-    EXPECT_LE(AnalyticsStandIn::Entries().size(), 2 * kRecentEntries);
-    EXPECT_EQ(AnalyticsStandIn::Entries().back().userProperty, "last");
+    const auto& entries = AnalyticsStandIn::Entries();
+    ASSERT_EQ(entries.size(), kRecentEntries);
+    EXPECT_EQ(entries.front().event, "level_end");
+    EXPECT_TRUE(entries.front().userProperty.empty());
+    EXPECT_TRUE(entries.front().value.empty());
+    ASSERT_EQ(entries.front().parameters.size(), 1u);
+    EXPECT_EQ(entries.front().parameters[0].longValue, 7);
+    EXPECT_TRUE(entries.back().event.empty());
+    EXPECT_TRUE(entries.back().parameters.empty());
+    EXPECT_EQ(entries.back().userProperty, "last");
     AnalyticsStandIn::ResetRecord();
 }
