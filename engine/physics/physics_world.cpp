@@ -152,6 +152,17 @@ struct SortedConstraints : btDiscreteDynamicsWorld {
     static constexpr auto list = &SortedConstraints::m_sortedConstraints;
 };
 
+/// The island manager's list of an island's bodies is private: an explicit instantiation may name
+/// it (access is not checked there) and hands it to this friend. A Bullet without it fails to build.
+btAlignedObjectArray<btCollisionObject*>& IslandBodies(btSimulationIslandManager& manager);
+template <btAlignedObjectArray<btCollisionObject*> btSimulationIslandManager::*List>
+struct IslandBodiesAccess {
+    friend btAlignedObjectArray<btCollisionObject*>& IslandBodies(btSimulationIslandManager& manager) {
+        return manager.*List;
+    }
+};
+template struct IslandBodiesAccess<&btSimulationIslandManager::m_islandBodies>;
+
 }  // namespace
 
 btTransform NodePose(const Node& node) {
@@ -233,6 +244,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     ShareCollisionRules(dispatcher, broadphase);
     // Islands are found anew every step over all bodies: room for a crowded level's.
     dynamics.getSimulationIslandManager()->getUnionFind().allocate(4096);
+    // The manager gathers each island's bodies in a list of its own, grown to each new largest.
+    IslandBodies(*dynamics.getSimulationIslandManager()).reserve(4096);
     // The step's contact lists: a crowd's new high in touching pairs would reach the heap mid-play.
     constexpr size_t kTouches = 4096;
     touches.reserve(kTouches);
