@@ -211,6 +211,82 @@ PresizedSolver::PresizedSolver() {
     m_orderFrictionConstraintPool.reserve(2 * kContacts);
     m_orderNonContactConstraintPool.reserve(kRows);
     m_tmpConstraintSizesPool.reserve(kRows);
+    lastLinear_.reserve(kBodies);
+    lastAngular_.reserve(kBodies);
+}
+
+namespace {
+/// One sequential-impulse update of a joint row, as Bullet's own; returns its velocity error.
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+    const btScalar va = row.m_contactNormal1.dot(a.m_deltaLinearVelocity) +
+                        row.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
+    const btScalar vb = row.m_contactNormal2.dot(b.m_deltaLinearVelocity) +
+                        row.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+    const btScalar applied = row.m_appliedImpulse;
+    btScalar delta = row.m_rhs - applied * row.m_cfm - va * row.m_jacDiagABInv - vb * row.m_jacDiagABInv;
+    const btScalar sum = applied + delta;
+    if (sum < row.m_lowerLimit) {
+        delta = row.m_lowerLimit - applied;
+        row.m_appliedImpulse = row.m_lowerLimit;
+    } else if (sum > row.m_upperLimit) {
+        delta = row.m_upperLimit - applied;
+        row.m_appliedImpulse = row.m_upperLimit;
+    } else {
+        row.m_appliedImpulse = sum;
+    }
+    a.m_deltaLinearVelocity += row.m_contactNormal1 * a.m_invMass * delta;
+    a.m_deltaAngularVelocity += row.m_angularComponentA * delta;
+    b.m_deltaLinearVelocity += row.m_contactNormal2 * b.m_invMass * delta;
+    b.m_deltaAngularVelocity += row.m_angularComponentB * delta;
+    return delta / row.m_jacDiagABInv;
+}
+}  // namespace
+
+btScalar PresizedSolver::SolveJointPass(int iteration) {
+    btScalar residual = 0;
+    const int rows = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < rows; ++j) {
+        const btSolverConstraint& row =
+            m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
+        if (iteration >= row.m_overrideNumSolverIterations) continue;
+        const btScalar r =
+            SolveRow(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = std::max(residual, r * r);
+    }
+    return residual;
+}
+
+btScalar PresizedSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                              btPersistentManifold** manifolds, int numManifolds,
+                                              btTypedConstraint** constraints, int numConstraints,
+                                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    // Past the world's count only the joints asking for more passes are left: a held rig's, which
+    // make most of the step's row work, solved here without a call per row.
+    const bool jointsOnly = iteration >= info.m_numIterations && !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
+    const btScalar residual = jointsOnly ? SolveJointPass(iteration)
+                                         : btSequentialImpulseConstraintSolver::solveSingleIteration(
+                                               iteration, bodies, numBodies, manifolds, numManifolds,
+                                               constraints, numConstraints, info, debugDrawer);
+    // The last pass that also solves contacts is the first the passes after it are compared with.
+    const int reference = std::max(info.m_numIterations, 1) - 1;
+    if (iteration < reference || m_maxOverrideNumSolverIterations <= reference + 1) return residual;
+    const int count = m_tmpSolverBodyPool.size();
+    if (iteration == reference) {
+        lastLinear_.resize(static_cast<size_t>(count));
+        lastAngular_.resize(static_cast<size_t>(count));
+    }
+    btScalar change = 0;
+    for (int i = 0; i < count; ++i) {
+        const btSolverBody& body = m_tmpSolverBodyPool[i];
+        const auto k = static_cast<size_t>(i);
+        change = std::max({change, (body.m_deltaLinearVelocity - lastLinear_[k]).length2(),
+                           (body.m_deltaAngularVelocity - lastAngular_[k]).length2()});
+        lastLinear_[k] = body.m_deltaLinearVelocity;
+        lastAngular_[k] = body.m_deltaAngularVelocity;
+    }
+    if (iteration == reference) return residual;
+    // Bullet stops an island whose residual is at most its threshold.
+    return change < kStillPass * kStillPass ? 0 : residual;
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl(World& w)
