@@ -162,6 +162,11 @@ public:
     static constexpr btScalar kStillPass = 1e-3f;
 
 protected:
+    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                               btPersistentManifold** manifolds, int numManifolds,
+                                               btTypedConstraint** constraints, int numConstraints,
+                                               const btContactSolverInfo& info,
+                                               btIDebugDraw* debugDrawer) override;
     btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                   btPersistentManifold** manifolds, int numManifolds,
                                   btTypedConstraint** constraints, int numConstraints,
@@ -170,6 +175,10 @@ protected:
 private:
     /// A pass over the joint rows still solved at `iteration`; its squared residual.
     btScalar SolveJointPass(int iteration);
+    /// The joint rows are solved here rather than in Bullet's passes (not when it shuffles them).
+    bool ownJointPasses_ = false;
+    /// Each joint row's pass count, kept here while Bullet's passes are told to skip it.
+    std::vector<int> rowPasses_;
     /// Each solver body's velocity change after the last pass.
     std::vector<btVector3> lastLinear_, lastAngular_;
 };

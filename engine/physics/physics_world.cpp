@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/block_pool.h"
@@ -213,15 +214,34 @@ PresizedSolver::PresizedSolver() {
     m_tmpConstraintSizesPool.reserve(kRows);
     lastLinear_.reserve(kBodies);
     lastAngular_.reserve(kBodies);
+    rowPasses_.reserve(kRows);
 }
 
 namespace {
+/// A vector's four floats side by side, so the compiler keeps a row's arithmetic in vector
+/// registers (Bullet's vectors compile to one float at a time here).
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes Load(const btVector3& v) {
+    Lanes lanes;
+    std::memcpy(&lanes, v.m_floats, sizeof lanes);
+    return lanes;
+}
+void Store(btVector3& v, Lanes lanes) {
+    std::memcpy(v.m_floats, &lanes, sizeof lanes);
+}
+float Dot(Lanes a, Lanes b) {
+    const Lanes m = a * b;
+    return m[0] + m[1] + m[2];
+}
+
 /// One sequential-impulse update of a joint row, as Bullet's own; returns its velocity error.
 btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
-    const btScalar va = row.m_contactNormal1.dot(a.m_deltaLinearVelocity) +
-                        row.m_relpos1CrossNormal.dot(a.m_deltaAngularVelocity);
-    const btScalar vb = row.m_contactNormal2.dot(b.m_deltaLinearVelocity) +
-                        row.m_relpos2CrossNormal.dot(b.m_deltaAngularVelocity);
+    const Lanes linearA = Load(a.m_deltaLinearVelocity), angularA = Load(a.m_deltaAngularVelocity);
+    const Lanes linearB = Load(b.m_deltaLinearVelocity), angularB = Load(b.m_deltaAngularVelocity);
+    const Lanes normalA = Load(row.m_contactNormal1), normalB = Load(row.m_contactNormal2);
+    const btScalar va = Dot(normalA, linearA) + Dot(Load(row.m_relpos1CrossNormal), angularA);
+    const btScalar vb = Dot(normalB, linearB) + Dot(Load(row.m_relpos2CrossNormal), angularB);
     const btScalar applied = row.m_appliedImpulse;
     btScalar delta = row.m_rhs - applied * row.m_cfm - va * row.m_jacDiagABInv - vb * row.m_jacDiagABInv;
     const btScalar sum = applied + delta;
@@ -234,10 +254,10 @@ btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& ro
     } else {
         row.m_appliedImpulse = sum;
     }
-    a.m_deltaLinearVelocity += row.m_contactNormal1 * a.m_invMass * delta;
-    a.m_deltaAngularVelocity += row.m_angularComponentA * delta;
-    b.m_deltaLinearVelocity += row.m_contactNormal2 * b.m_invMass * delta;
-    b.m_deltaAngularVelocity += row.m_angularComponentB * delta;
+    Store(a.m_deltaLinearVelocity, linearA + normalA * Load(a.m_invMass) * delta);
+    Store(a.m_deltaAngularVelocity, angularA + Load(row.m_angularComponentA) * delta);
+    Store(b.m_deltaLinearVelocity, linearB + normalB * Load(b.m_invMass) * delta);
+    Store(b.m_deltaAngularVelocity, angularB + Load(row.m_angularComponentB) * delta);
     return delta / row.m_jacDiagABInv;
 }
 }  // namespace
@@ -246,9 +266,9 @@ btScalar PresizedSolver::SolveJointPass(int iteration) {
     btScalar residual = 0;
     const int rows = m_tmpSolverNonContactConstraintPool.size();
     for (int j = 0; j < rows; ++j) {
-        const btSolverConstraint& row =
-            m_tmpSolverNonContactConstraintPool[m_orderNonContactConstraintPool[j]];
-        if (iteration >= row.m_overrideNumSolverIterations) continue;
+        const int index = m_orderNonContactConstraintPool[j];
+        if (iteration >= rowPasses_[static_cast<size_t>(index)]) continue;
+        const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[index];
         const btScalar r =
             SolveRow(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
         residual = std::max(residual, r * r);
@@ -256,17 +276,43 @@ btScalar PresizedSolver::SolveJointPass(int iteration) {
     return residual;
 }
 
+btScalar PresizedSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                                           btPersistentManifold** manifolds, int numManifolds,
+                                                           btTypedConstraint** constraints,
+                                                           int numConstraints,
+                                                           const btContactSolverInfo& info,
+                                                           btIDebugDraw* debugDrawer) {
+    ownJointPasses_ = !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
+    const int rows = m_tmpSolverNonContactConstraintPool.size();
+    if (ownJointPasses_) {
+        // Bullet's passes skip the joint rows, which are solved here instead.
+        rowPasses_.resize(static_cast<size_t>(rows));
+        for (int j = 0; j < rows; ++j) {
+            btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[j];
+            rowPasses_[static_cast<size_t>(j)] = row.m_overrideNumSolverIterations;
+            row.m_overrideNumSolverIterations = 0;
+        }
+    }
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    if (ownJointPasses_)
+        for (int j = 0; j < rows; ++j)
+            m_tmpSolverNonContactConstraintPool[j].m_overrideNumSolverIterations =
+                rowPasses_[static_cast<size_t>(j)];
+    return result;
+}
+
 btScalar PresizedSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                               btPersistentManifold** manifolds, int numManifolds,
                                               btTypedConstraint** constraints, int numConstraints,
                                               const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
-    // Past the world's count only the joints asking for more passes are left: a held rig's, which
-    // make most of the step's row work, solved here without a call per row.
-    const bool jointsOnly = iteration >= info.m_numIterations && !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
-    const btScalar residual = jointsOnly ? SolveJointPass(iteration)
-                                         : btSequentialImpulseConstraintSolver::solveSingleIteration(
-                                               iteration, bodies, numBodies, manifolds, numManifolds,
-                                               constraints, numConstraints, info, debugDrawer);
+    // Joint rows are solved here without a call per row, first as in Bullet's pass; past the world's
+    // count only the joints asking for more passes are left (a held rig's: most of a step's rows).
+    btScalar residual = ownJointPasses_ ? SolveJointPass(iteration) : 0;
+    if (!ownJointPasses_ || iteration < info.m_numIterations)
+        residual = std::max(residual, btSequentialImpulseConstraintSolver::solveSingleIteration(
+                                          iteration, bodies, numBodies, manifolds, numManifolds, constraints,
+                                          numConstraints, info, debugDrawer));
     // The last pass that also solves contacts is the first the passes after it are compared with.
     const int reference = std::max(info.m_numIterations, 1) - 1;
     if (iteration < reference || m_maxOverrideNumSolverIterations <= reference + 1) return residual;
