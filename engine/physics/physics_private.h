@@ -151,10 +151,12 @@ struct PairFilter final : btOverlapFilterCallback {
 };
 
 /// Bullet's solver with its working arrays grown once per world: an island bigger than any
-/// before would otherwise reach the heap mid-play. Past the world's iteration count, where only
-/// joints asking for more passes are solved, an island also stops once a pass has left every
-/// velocity as it was: joints that cannot all be met at once (a held rig pulled two ways) trade
-/// the same impulses back and forth and would never reach the convergence threshold.
+/// before would otherwise reach the heap mid-play. It solves the joint rows itself, the same
+/// update without a call per row, since a held rig's make most of a step's row work. Past the
+/// world's iteration count, where only joints asking for more passes are solved, an island also
+/// stops once a pass has left every velocity as it was: joints that cannot all be met at once (a
+/// held rig pulled two ways) trade the same impulses back and forth and would never reach the
+/// convergence threshold.
 class PresizedSolver final : public btSequentialImpulseConstraintSolver {
 public:
     PresizedSolver();
