@@ -284,6 +284,17 @@ btScalar PresizedSolver::solveGroupCacheFriendlyIterations(btCollisionObject** b
                                                            btIDebugDraw* debugDrawer) {
     ownJointPasses_ = !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
     const int rows = m_tmpSolverNonContactConstraintPool.size();
+    // Only joints held by a kinematic body (a hand) can pull one way and another for good; the rest
+    // converge, however slowly, and keep Bullet's rule.
+    heldByKinematic_ = false;
+    for (int j = 0; j < rows && !heldByKinematic_; ++j) {
+        const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[j];
+        if (row.m_overrideNumSolverIterations <= info.m_numIterations) continue;
+        for (int id : {row.m_solverBodyIdA, row.m_solverBodyIdB}) {
+            const btRigidBody* body = m_tmpSolverBodyPool[id].m_originalBody;
+            heldByKinematic_ = heldByKinematic_ || (body && body->isKinematicObject());
+        }
+    }
     if (ownJointPasses_) {
         // Bullet's passes skip the joint rows, which are solved here instead.
         rowPasses_.resize(static_cast<size_t>(rows));
@@ -315,7 +326,7 @@ btScalar PresizedSolver::solveSingleIteration(int iteration, btCollisionObject**
                                           numConstraints, info, debugDrawer));
     // The last pass that also solves contacts is the first the passes after it are compared with.
     const int reference = std::max(info.m_numIterations, 1) - 1;
-    if (iteration < reference || m_maxOverrideNumSolverIterations <= reference + 1) return residual;
+    if (iteration < reference || !heldByKinematic_) return residual;
     const int count = m_tmpSolverBodyPool.size();
     if (iteration == reference) {
         lastLinear_.resize(static_cast<size_t>(count));

@@ -1,6 +1,6 @@
-// The world's solver against Bullet's own on the same scene: islands with no joint asking for more
-// passes are solved alike, and a held rig's extra passes end once they change nothing, close to
-// where all of them would have ended.
+// The world's solver against Bullet's own on the same scene: islands that no kinematic body holds
+// through joints asking for extra passes are solved alike, and a held rig's extra passes end once
+// they change nothing, close to where all of them would have ended.
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -45,10 +45,11 @@ struct Rig {
         return btTransform(q, p);
     }
 
-    Rig(int rigPasses, float skew) {
+    Rig(int rigPasses, float skew, bool kinematicHand) {
         world.setGravity(btVector3(0, -9.81f, 0));
-        btRigidBody* hand = Add(0, btVector3(0, 1, 0));
-        hand->setCollisionFlags(hand->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        btRigidBody* hand = Add(kinematicHand ? 0 : 2, btVector3(0, 1, 0));
+        if (kinematicHand)
+            hand->setCollisionFlags(hand->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         btRigidBody* top = Add(1, btVector3(0, 1.05f, 0.2f));
         btRigidBody* bottom = Add(1, btVector3(0, 0.95f, 0.2f));
         btRigidBody* chest = Add(3, btVector3(0, 1, 0.3f));
@@ -71,9 +72,13 @@ struct Rig {
                                                        btVector3(0, 0.2f, 0)),
              0);
     }
-    /// One step with the hand moved `move` since the last.
+    /// One step with a kinematic hand moved `move` since the last.
     void Step(btVector3 move) {
         btRigidBody& hand = *bodies[0];
+        if (!hand.isKinematicObject()) {
+            world.stepSimulation(kDt, 0, kDt);
+            return;
+        }
         btTransform t = hand.getWorldTransform();
         hand.setInterpolationWorldTransform(t);
         t.setOrigin(t.getOrigin() + move);
@@ -90,9 +95,9 @@ struct Compared {
 };
 
 /// Runs both solvers on the same rig for a few steps of a hand sweeping past.
-Compared Compare(int rigPasses, float skew) {
-    Rig<PresizedSolver> ours(rigPasses, skew);
-    Rig<btSequentialImpulseConstraintSolver> bullet(rigPasses, skew);
+Compared Compare(int rigPasses, float skew, bool kinematicHand = true) {
+    Rig<PresizedSolver> ours(rigPasses, skew, kinematicHand);
+    Rig<btSequentialImpulseConstraintSolver> bullet(rigPasses, skew, kinematicHand);
     Compared c;
     for (int step = 0; step < 6; ++step) {
         const btVector3 move(step < 3 ? 0.3f : 0.0f, 0, 0);
@@ -111,11 +116,19 @@ Compared Compare(int rigPasses, float skew) {
     return c;
 }
 
-TEST(SolverPasses, IslandsWithoutExtraPassesAreSolvedAsBulletSolvesThem) {
-    const Compared c = Compare(0, 0.3f);
-    EXPECT_EQ(c.velocity, 0.0f);
-    EXPECT_EQ(c.position, 0.0f);
-    EXPECT_EQ(c.passes, c.bulletPasses);
+TEST(SolverPasses, IslandsNotHeldByAKinematicBodyAreSolvedAsBulletSolvesThem) {
+    struct Case {
+        const char* name;
+        int rigPasses;
+        bool kinematicHand;
+    };
+    // A thrown rig, no longer held, converges however slowly: it keeps Bullet's rule.
+    for (const Case& k : {Case{"no extra passes", 0, true}, Case{"extra passes, no hand", 61, false}}) {
+        const Compared c = Compare(k.rigPasses, 0.3f, k.kinematicHand);
+        EXPECT_EQ(c.velocity, 0.0f) << k.name;
+        EXPECT_EQ(c.position, 0.0f) << k.name;
+        EXPECT_EQ(c.passes, c.bulletPasses) << k.name;
+    }
 }
 
 TEST(SolverPasses, ExtraPassesStopOnceTheyChangeNothingNearWhereAllOfThemEnd) {
