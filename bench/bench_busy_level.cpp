@@ -283,7 +283,7 @@ struct BulletScene {
     btDefaultCollisionConfiguration config;
     PhysicsDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    PresizedSolver solver;  // the game's, so that a held rig's passes end alike on both sides
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     int solverIterations = 7;

@@ -151,10 +151,40 @@ struct PairFilter final : btOverlapFilterCallback {
 };
 
 /// Bullet's solver with its working arrays grown once per world: an island bigger than any
-/// before would otherwise reach the heap mid-play.
+/// before would otherwise reach the heap mid-play. It solves the joint rows itself, the same
+/// update without a call per row, since a held rig's make most of a step's row work. Past the
+/// world's iteration count, where only joints asking for more passes are solved, an island whose
+/// joints hold a body to a kinematic one also stops once a pass has left every velocity as it was:
+/// joints that cannot all be met at once (a rig held by two grips of a hand) trade the same
+/// impulses back and forth and would never reach the convergence threshold.
 class PresizedSolver final : public btSequentialImpulseConstraintSolver {
 public:
     PresizedSolver();
+    /// The largest change of any body's velocity (m/s, rad/s) that still counts as a still pass.
+    static constexpr btScalar kStillPass = 1e-3f;
+
+protected:
+    btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                               btPersistentManifold** manifolds, int numManifolds,
+                                               btTypedConstraint** constraints, int numConstraints,
+                                               const btContactSolverInfo& info,
+                                               btIDebugDraw* debugDrawer) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds,
+                                  btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+
+private:
+    /// A pass over the joint rows still solved at `iteration`; its squared residual.
+    btScalar SolveJointPass(int iteration);
+    /// The joint rows are solved here rather than in Bullet's passes (not when it shuffles them).
+    bool ownJointPasses_ = false;
+    /// Each joint row's pass count, kept here while Bullet's passes are told to skip it.
+    std::vector<int> rowPasses_;
+    /// Some joint asking for extra passes holds a body to a kinematic one.
+    bool heldByKinematic_ = false;
+    /// Each solver body's velocity change after the last pass.
+    std::vector<btVector3> lastLinear_, lastAngular_;
 };
 
 struct PhysicsWorldImpl {

@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/block_pool.h"
@@ -228,6 +229,138 @@ PresizedSolver::PresizedSolver() {
     m_orderFrictionConstraintPool.reserve(2 * kContacts);
     m_orderNonContactConstraintPool.reserve(kRows);
     m_tmpConstraintSizesPool.reserve(kRows);
+    lastLinear_.reserve(kBodies);
+    lastAngular_.reserve(kBodies);
+    rowPasses_.reserve(kRows);
+}
+
+namespace {
+/// A vector's four floats side by side, so the compiler keeps a row's arithmetic in vector
+/// registers (Bullet's vectors compile to one float at a time here).
+using Lanes = float __attribute__((vector_size(16)));
+
+Lanes Load(const btVector3& v) {
+    Lanes lanes;
+    std::memcpy(&lanes, v.m_floats, sizeof lanes);
+    return lanes;
+}
+void Store(btVector3& v, Lanes lanes) {
+    std::memcpy(v.m_floats, &lanes, sizeof lanes);
+}
+float Dot(Lanes a, Lanes b) {
+    const Lanes m = a * b;
+    return m[0] + m[1] + m[2];
+}
+
+/// One sequential-impulse update of a joint row, as Bullet's own; returns its velocity error.
+btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& row) {
+    const Lanes linearA = Load(a.m_deltaLinearVelocity), angularA = Load(a.m_deltaAngularVelocity);
+    const Lanes linearB = Load(b.m_deltaLinearVelocity), angularB = Load(b.m_deltaAngularVelocity);
+    const Lanes normalA = Load(row.m_contactNormal1), normalB = Load(row.m_contactNormal2);
+    const btScalar va = Dot(normalA, linearA) + Dot(Load(row.m_relpos1CrossNormal), angularA);
+    const btScalar vb = Dot(normalB, linearB) + Dot(Load(row.m_relpos2CrossNormal), angularB);
+    const btScalar applied = row.m_appliedImpulse;
+    btScalar delta = row.m_rhs - applied * row.m_cfm - va * row.m_jacDiagABInv - vb * row.m_jacDiagABInv;
+    const btScalar sum = applied + delta;
+    if (sum < row.m_lowerLimit) {
+        delta = row.m_lowerLimit - applied;
+        row.m_appliedImpulse = row.m_lowerLimit;
+    } else if (sum > row.m_upperLimit) {
+        delta = row.m_upperLimit - applied;
+        row.m_appliedImpulse = row.m_upperLimit;
+    } else {
+        row.m_appliedImpulse = sum;
+    }
+    Store(a.m_deltaLinearVelocity, linearA + normalA * Load(a.m_invMass) * delta);
+    Store(a.m_deltaAngularVelocity, angularA + Load(row.m_angularComponentA) * delta);
+    Store(b.m_deltaLinearVelocity, linearB + normalB * Load(b.m_invMass) * delta);
+    Store(b.m_deltaAngularVelocity, angularB + Load(row.m_angularComponentB) * delta);
+    return delta / row.m_jacDiagABInv;
+}
+}  // namespace
+
+btScalar PresizedSolver::SolveJointPass(int iteration) {
+    btScalar residual = 0;
+    const int rows = m_tmpSolverNonContactConstraintPool.size();
+    for (int j = 0; j < rows; ++j) {
+        const int index = m_orderNonContactConstraintPool[j];
+        if (iteration >= rowPasses_[static_cast<size_t>(index)]) continue;
+        const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[index];
+        const btScalar r =
+            SolveRow(m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = std::max(residual, r * r);
+    }
+    return residual;
+}
+
+btScalar PresizedSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                                           btPersistentManifold** manifolds, int numManifolds,
+                                                           btTypedConstraint** constraints,
+                                                           int numConstraints,
+                                                           const btContactSolverInfo& info,
+                                                           btIDebugDraw* debugDrawer) {
+    ownJointPasses_ = !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
+    const int rows = m_tmpSolverNonContactConstraintPool.size();
+    // Only joints held by a kinematic body (a hand) can pull one way and another for good; the rest
+    // converge, however slowly, and keep Bullet's rule.
+    heldByKinematic_ = false;
+    for (int j = 0; j < rows && !heldByKinematic_; ++j) {
+        const btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[j];
+        if (row.m_overrideNumSolverIterations <= info.m_numIterations) continue;
+        for (int id : {row.m_solverBodyIdA, row.m_solverBodyIdB}) {
+            const btRigidBody* body = m_tmpSolverBodyPool[id].m_originalBody;
+            heldByKinematic_ = heldByKinematic_ || (body && body->isKinematicObject());
+        }
+    }
+    if (ownJointPasses_) {
+        // Bullet's passes skip the joint rows, which are solved here instead.
+        rowPasses_.resize(static_cast<size_t>(rows));
+        for (int j = 0; j < rows; ++j) {
+            btSolverConstraint& row = m_tmpSolverNonContactConstraintPool[j];
+            rowPasses_[static_cast<size_t>(j)] = row.m_overrideNumSolverIterations;
+            row.m_overrideNumSolverIterations = 0;
+        }
+    }
+    const btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    if (ownJointPasses_)
+        for (int j = 0; j < rows; ++j)
+            m_tmpSolverNonContactConstraintPool[j].m_overrideNumSolverIterations =
+                rowPasses_[static_cast<size_t>(j)];
+    return result;
+}
+
+btScalar PresizedSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                              btPersistentManifold** manifolds, int numManifolds,
+                                              btTypedConstraint** constraints, int numConstraints,
+                                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+    // Joint rows are solved here without a call per row, first as in Bullet's pass; past the world's
+    // count only the joints asking for more passes are left (a held rig's: most of a step's rows).
+    btScalar residual = ownJointPasses_ ? SolveJointPass(iteration) : 0;
+    if (!ownJointPasses_ || iteration < info.m_numIterations)
+        residual = std::max(residual, btSequentialImpulseConstraintSolver::solveSingleIteration(
+                                          iteration, bodies, numBodies, manifolds, numManifolds, constraints,
+                                          numConstraints, info, debugDrawer));
+    // The last pass that also solves contacts is the first the passes after it are compared with.
+    const int reference = std::max(info.m_numIterations, 1) - 1;
+    if (iteration < reference || !heldByKinematic_) return residual;
+    const int count = m_tmpSolverBodyPool.size();
+    if (iteration == reference) {
+        lastLinear_.resize(static_cast<size_t>(count));
+        lastAngular_.resize(static_cast<size_t>(count));
+    }
+    btScalar change = 0;
+    for (int i = 0; i < count; ++i) {
+        const btSolverBody& body = m_tmpSolverBodyPool[i];
+        const auto k = static_cast<size_t>(i);
+        change = std::max({change, (body.m_deltaLinearVelocity - lastLinear_[k]).length2(),
+                           (body.m_deltaAngularVelocity - lastAngular_[k]).length2()});
+        lastLinear_[k] = body.m_deltaLinearVelocity;
+        lastAngular_[k] = body.m_deltaAngularVelocity;
+    }
+    if (iteration == reference) return residual;
+    // Bullet stops an island whose residual is at most its threshold.
+    return change < kStillPass * kStillPass ? 0 : residual;
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl(World& w)
