@@ -238,6 +238,7 @@ namespace {
 /// A vector's four floats side by side, so the compiler keeps a row's arithmetic in vector
 /// registers (Bullet's vectors compile to one float at a time here).
 using Lanes = float __attribute__((vector_size(16)));
+static_assert(sizeof(btVector3) == sizeof(Lanes), "a vector's lanes are four single-precision floats");
 
 Lanes Load(const btVector3& v) {
     Lanes lanes;
