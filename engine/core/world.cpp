@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -33,9 +34,15 @@ World::~World() {
     // Components may reach systems in OnDestroy, so nodes go first.
     while (!roots_.empty()) DestroyNow(roots_.back().get());
     systemOrder_.clear();
+    systemSlots_.clear();
     systems_.clear();
     std::erase(LiveWorlds(), this);
     if (current == this) current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
+
+size_t World::NewSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 World* World::Current() {

@@ -94,16 +94,23 @@ public:
     /// The system of type S, created (S(World&)) on first use.
     template <class S>
     S& System() {
+        // Asked for many times a frame: a slot per type, not a look-up by the type's name.
+        const size_t slot = SystemSlot<S>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S&>(*systemSlots_[slot]);
         auto it = systems_.find(std::type_index(typeid(S)));
-        if (it != systems_.end()) return static_cast<S&>(*it->second);
-        auto system = std::make_unique<S>(*this);
-        S& ref = *system;
-        systems_.emplace(std::type_index(typeid(S)), std::move(system));
-        systemOrder_.push_back(&ref);
-        return ref;
+        if (it == systems_.end()) {
+            auto system = std::make_unique<S>(*this);
+            systemOrder_.push_back(system.get());
+            it = systems_.emplace(std::type_index(typeid(S)), std::move(system)).first;
+        }
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1);
+        systemSlots_[slot] = it->second.get();
+        return static_cast<S&>(*it->second);
     }
     template <class S>
     S* FindSystem() const {
+        const size_t slot = SystemSlot<S>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S*>(systemSlots_[slot]);
         auto it = systems_.find(std::type_index(typeid(S)));
         return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
@@ -131,6 +138,12 @@ public:
 
 private:
     friend class Node;
+    static size_t NewSystemSlot();
+    template <class S>
+    static size_t SystemSlot() {
+        static const size_t slot = NewSystemSlot();
+        return slot;
+    }
     /// Scaled seconds of this world's clock (Time::SinceStart of it).
     double SinceStart() const;
     void RunFixedStep();
@@ -167,6 +180,7 @@ private:
     std::vector<Ref<Node>> flushNodes_;
     std::vector<Ref<Component>> flushComponents_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemSlots_;  ///< by SystemSlot, for the systems asked for so far
     std::vector<WorldSystem*> systemOrder_;
     struct Subscription {
         WorldSystem* system;

@@ -2,7 +2,9 @@
 // compared with the previous step's; everything a callback needs is copied out before the first
 // one runs, because a callback may move, disable or destroy anything.
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -27,22 +29,28 @@ constexpr auto TouchOrderBefore = [](const PhysicsWorldImpl::TouchOrder& x,
     return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB != y.keyB ? x.keyB < y.keyB : x.index < y.index;
 };
 
-/// Sorts a list that is nearly in order; gives up, leaving it for a full sort, after `moves` moves.
-bool InsertionSortWithin(std::vector<PhysicsWorldImpl::TouchOrder>& list, size_t moves) {
-    for (size_t i = 1; i < list.size(); ++i) {
-        if (!TouchOrderBefore(list[i], list[i - 1])) continue;
-        const PhysicsWorldImpl::TouchOrder item = list[i];
-        size_t j = i;
-        for (; j > 0 && TouchOrderBefore(item, list[j - 1]); --j) {
-            if (moves-- == 0) {
-                list[j] = item;
-                return false;
-            }
-            list[j] = list[j - 1];
-        }
-        list[j] = item;
+/// Puts a list that is mostly in order in order: the items out of step with their neighbours are
+/// set aside, sorted on their own and merged back, so a few moved items cost little.
+void SortMostlyOrdered(std::vector<PhysicsWorldImpl::TouchOrder>& list,
+                       std::vector<PhysicsWorldImpl::TouchOrder>& aside,
+                       std::vector<PhysicsWorldImpl::TouchOrder>& merged) {
+    aside.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const bool afterKept = kept == 0 || !TouchOrderBefore(list[i], list[kept - 1]);
+        const bool beforeNext = i + 1 == list.size() || !TouchOrderBefore(list[i + 1], list[i]);
+        if (afterKept && beforeNext)
+            list[kept++] = list[i];
+        else
+            aside.push_back(list[i]);
     }
-    return true;
+    if (aside.empty()) return;
+    list.resize(kept);
+    std::sort(aside.begin(), aside.end(), TouchOrderBefore);
+    merged.clear();
+    std::merge(list.begin(), list.end(), aside.begin(), aside.end(), std::back_inserter(merged),
+               TouchOrderBefore);
+    list.swap(merged);
 }
 
 btVector3 VelocityOf(const Collider* c) {
@@ -120,9 +128,13 @@ void PhysicsWorldImpl::CollectEvents() {
         previousTouches.reserve(kPairs);
         sortedTouches.reserve(kPairs);
         touchOrder.reserve(kPairs);
+        touchOrderAside.reserve(kPairs);
+        touchOrderMerged.reserve(kPairs);
+        touchOfManifold.reserve(8192);  // as many as the dispatcher keeps room for
     }
     touches.clear();
     int count = dispatcher.getNumManifolds();
+    touchOfManifold.assign(static_cast<size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
@@ -140,25 +152,35 @@ void PhysicsWorldImpl::CollectEvents() {
         Collider* c0 = ColliderAt(o0, pt.m_index0, k0);
         Collider* c1 = ColliderAt(o1, pt.m_index1, k1);
         if (!c0 || !c1) continue;
+        touchOfManifold[static_cast<size_t>(i)] = static_cast<int32_t>(touches.size()) + 1;
+        const auto index = static_cast<uint32_t>(i);
         if (k0 < k1)
-            touches.push_back({k0, k1, c0, c1, trigger, m, false});
+            touches.push_back({k0, k1, c0, c1, trigger, m, false, index});
         else
-            touches.push_back({k1, k0, c1, c0, trigger, m, true});
+            touches.push_back({k1, k0, c1, c0, trigger, m, true, index});
     }
     // Sorting small records and then placing the touches once moves far less than sorting them.
-    // Manifolds keep their places from step to step, so last step's order all but sorts this one's.
-    const size_t lastCount = touchOrder.size();
+    // Manifolds keep their places from step to step (a released one's place takes the last), so
+    // last step's order, by manifold, all but sorts this one's.
     size_t kept = 0;
-    for (const TouchOrder& o : touchOrder)
-        if (o.index < touches.size())
-            touchOrder[kept++] = {touches[o.index].keyA, touches[o.index].keyB, o.index};
+    for (const TouchOrder& o : touchOrder) {
+        if (o.index >= touchOfManifold.size()) continue;
+        int32_t& t = touchOfManifold[o.index];
+        if (t <= 0) continue;
+        const Touch& touch = touches[static_cast<size_t>(t - 1)];
+        touchOrder[kept++] = {touch.keyA, touch.keyB, o.index};
+        t = -t;  // placed already
+    }
     touchOrder.resize(kept);
-    for (size_t k = lastCount; k < touches.size(); ++k)
-        touchOrder.push_back({touches[k].keyA, touches[k].keyB, static_cast<uint32_t>(k)});
-    if (!InsertionSortWithin(touchOrder, 4 * touchOrder.size() + 64))
-        std::sort(touchOrder.begin(), touchOrder.end(), TouchOrderBefore);
+    for (const Touch& touch : touches)
+        if (touchOfManifold[touch.manifoldIndex] > 0)
+            touchOrder.push_back({touch.keyA, touch.keyB, touch.manifoldIndex});
+    SortMostlyOrdered(touchOrder, touchOrderAside, touchOrderMerged);
     sortedTouches.clear();
-    for (const TouchOrder& o : touchOrder) sortedTouches.push_back(touches[o.index]);
+    for (const TouchOrder& o : touchOrder) {
+        const int32_t t = touchOfManifold[o.index];
+        sortedTouches.push_back(touches[static_cast<size_t>(std::abs(t) - 1)]);
+    }
     touches.swap(sortedTouches);
 
     events.clear();
