@@ -62,7 +62,13 @@ btVector3 VelocityOf(const Collider* c) {
 
 /// The collider of a manifold side and its ObjectKey, which its shape carries.
 Collider* ColliderAt(const btCollisionObject* o, int childIndex, uint64_t& key) {
-    const btCollisionShape* shape = PhysicsWorldImpl::ShapeOf(o, childIndex);
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape && shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        shape = childIndex >= 0 && childIndex < compound->getNumChildShapes()
+                    ? compound->getChildShape(childIndex)
+                    : nullptr;
+    }
     if (!shape || !shape->getUserPointer()) return nullptr;
     key = (static_cast<uint64_t>(static_cast<uint32_t>(shape->getUserIndex())) << 32) |
           static_cast<uint32_t>(shape->getUserIndex2());
@@ -94,8 +100,25 @@ bool Listens(const Node* node, uint32_t callbacks) {
 bool TakesStay(const Collider* c, bool trigger) {
     const uint32_t callbacks = trigger ? kCallsTriggerStay : kCallsCollisionStay;
     if (Listens(c->node(), callbacks)) return true;
-    const Rigidbody* body = c->AttachedRigidbody();
+    const Rigidbody* body = c->State() ? c->State()->body : nullptr;
     return body && body->node() != c->node() && Listens(body->node(), callbacks);
+}
+
+/// Whether the colliders of an awake touch take stay messages is a chain of loads (collider, its
+/// state, its body): this starts them some touches ahead, a link at a time.
+void PrefetchListeners(const std::vector<PhysicsWorldImpl::Touch>& touches, size_t i) {
+    if (i + 8 < touches.size() && !touches[i + 8].asleep) {
+        __builtin_prefetch(touches[i + 8].a);
+        __builtin_prefetch(touches[i + 8].b);
+    }
+    if (i + 4 < touches.size() && !touches[i + 4].asleep) {
+        __builtin_prefetch(touches[i + 4].a->State());
+        __builtin_prefetch(touches[i + 4].b->State());
+    }
+    if (i + 2 < touches.size() && !touches[i + 2].asleep)
+        for (const Collider* c : {touches[i + 2].a, touches[i + 2].b})
+            if (const ColliderState* state = c->State(); state && state->body)
+                __builtin_prefetch(state->body);
 }
 
 /// Calls every active component of `node` (that overrides one of `callbacks`, unless 0); stops as
@@ -136,6 +159,15 @@ void PhysicsWorldImpl::CollectEvents() {
     int count = dispatcher.getNumManifolds();
     touchOfManifold.assign(static_cast<size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
+        // Manifolds lie apart in memory: start loading a few on, where their point counts and
+        // first points are.
+        if (i + 4 < count) {
+            const btManifoldPoint& first = dispatcher.getManifoldByIndexInternal(i + 4)->getContactPoint(0);
+            __builtin_prefetch(&first.m_distance1);
+            // Its bodies and point count come right after its points.
+            __builtin_prefetch(reinterpret_cast<const char*>(&first) +
+                               sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE);
+        }
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
         if (points == 0) continue;
@@ -154,10 +186,12 @@ void PhysicsWorldImpl::CollectEvents() {
         if (!c0 || !c1) continue;
         touchOfManifold[static_cast<size_t>(i)] = static_cast<int32_t>(touches.size()) + 1;
         const auto index = static_cast<uint32_t>(i);
+        // Nothing changes between two sleeping (or static) sides: no stay callbacks for them.
+        const bool asleep = !Awake(o0) && !Awake(o1);
         if (k0 < k1)
-            touches.push_back({k0, k1, c0, c1, trigger, m, false, index});
+            touches.push_back({k0, k1, c0, c1, trigger, asleep, m, false, index});
         else
-            touches.push_back({k1, k0, c1, c0, trigger, m, true, index});
+            touches.push_back({k1, k0, c1, c0, trigger, asleep, m, true, index});
     }
     // Sorting small records and then placing the touches once moves far less than sorting them.
     // Manifolds keep their places from step to step (a released one's place takes the last), so
@@ -187,6 +221,7 @@ void PhysicsWorldImpl::CollectEvents() {
     eventContacts.clear();
     size_t i = 0, j = 0;
     while (i < touches.size() || j < previousTouches.size()) {
+        PrefetchListeners(touches, i);
         bool fromNow =
             j == previousTouches.size() || (i < touches.size() && !Before(previousTouches[j], touches[i]));
         if (!fromNow) {
@@ -203,11 +238,9 @@ void PhysicsWorldImpl::CollectEvents() {
         bool stay = j < previousTouches.size() && SameKey(previousTouches[j], t);
         if (stay)
             while (j < previousTouches.size() && SameKey(previousTouches[j], t)) ++j;
-        // Nothing changes between two sleeping (or static) sides: no stay callbacks for them.
-        bool asleep = !Awake(t.manifold->getBody0()) && !Awake(t.manifold->getBody1());
         // Most touching pairs stay touching step after step and nobody takes their stay messages:
         // their contacts are not copied out at all.
-        bool unheard = stay && (asleep || (!TakesStay(t.a, t.trigger) && !TakesStay(t.b, t.trigger)));
+        bool unheard = stay && (t.asleep || (!TakesStay(t.a, t.trigger) && !TakesStay(t.b, t.trigger)));
         if (!unheard) {
             Event e{stay ? EventKind::Stay : EventKind::Enter,   t.trigger, t.a,        t.b,
                     static_cast<uint32_t>(eventContacts.size()), 0,         Vec3(0.0f), Vec3(0.0f)};

@@ -253,6 +253,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
     uint32_t group = SolidGroup(s);
     dynamics.addRigidBody(&rb, static_cast<int>(group), static_cast<int>(MaskOf(group)));
     s.inWorld = true;
+    statesStale = true;
 
     // Triggers of a body are objects of their own that follow it.
     s.hasTriggers = false;

@@ -227,8 +227,8 @@ struct PhysicsWorldImpl {
 
     std::vector<Rigidbody*> bodies;
     bool bodiesSorted = false;
-    /// The states of `bodies` in the same order: the step's passes walk these, and reach a
-    /// body's component only when it needs work.
+    /// The states of the `bodies` in the world, in the same order: the step's passes walk these,
+    /// and reach a body's component only when it needs work.
     std::vector<BodyState*> states;
     bool statesStale = true;
     std::vector<Collider*> colliders;
@@ -257,6 +257,7 @@ struct PhysicsWorldImpl {
         uint64_t keyA, keyB;  // ObjectKey of a and b, which may be gone by the next step
         Collider *a, *b;
         bool trigger;
+        bool asleep;                           // neither side awake (or static) when collected
         const btPersistentManifold* manifold;  // valid only while collecting
         bool swapped;                          // manifold body0 is b
         uint32_t manifoldIndex;                // in the dispatcher's list this step

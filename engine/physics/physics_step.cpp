@@ -14,6 +14,21 @@ int Depth(const Node* n) {
     return d;
 }
 
+/// The passes over the bodies wait on memory at each one, states and Bullet bodies lying apart:
+/// this starts loading the state some places ahead and the Bullet body of one nearer.
+void Prefetch(const std::vector<BodyState*>& states, size_t i) {
+    constexpr size_t kAhead = 8;
+    if (i + kAhead < states.size()) {
+        const BodyState* s = states[i + kAhead];
+        __builtin_prefetch(s);
+        __builtin_prefetch(&s->inWorld);
+    }
+    if (i + kAhead / 2 < states.size()) {
+        const char* rb = reinterpret_cast<const char*>(states[i + kAhead / 2]->rb.get());
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(rb + 64 * line);  // pose and flags
+    }
+}
+
 bool SameTransform(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
            std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
@@ -23,8 +38,10 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
 void PhysicsWorldImpl::SortBodies() {
     if (bodiesSorted && !statesStale) return;
     if (!bodiesSorted) SortByDepth();
+    // Parked bodies (most grab rigs) are left out: every pass would only skip them.
     states.clear();
-    for (Rigidbody* rb : bodies) states.push_back(rb->State());
+    for (Rigidbody* rb : bodies)
+        if (rb->State()->inWorld) states.push_back(rb->State());
     statesStale = false;
 }
 
@@ -45,6 +62,7 @@ void PhysicsWorldImpl::SortByDepth() {
 void PhysicsWorldImpl::SyncIn() {
     SortBodies();
     for (size_t i = 0; i < states.size(); ++i) {
+        Prefetch(states, i);
         BodyState& s = *states[i];
         if (!s.inWorld) continue;
         // Reading every node of every body each step costs more than the rest of this pass: the
@@ -130,8 +148,9 @@ void PhysicsWorldImpl::Integrate(float dt) {
     const float fallLimit =
         std::isfinite(lowestStatic) ? lowestStatic - kFallDepth : -std::numeric_limits<float>::infinity();
     SortBodies();
-    for (BodyState* state : states) {
-        BodyState& s = *state;
+    for (size_t i = 0; i < states.size(); ++i) {
+        Prefetch(states, i);
+        BodyState& s = *states[i];
         if (!s.inWorld) continue;
         btRigidBody& rb = *s.rb;
         Rigidbody* body = s.owner;
@@ -186,8 +205,9 @@ void PhysicsWorldImpl::Integrate(float dt) {
 void PhysicsWorldImpl::WriteOut() {
     SortBodies();
     written.clear();
-    for (BodyState* state : states) {
-        BodyState& s = *state;
+    for (size_t i = 0; i < states.size(); ++i) {
+        Prefetch(states, i);
+        BodyState& s = *states[i];
         if (!s.inWorld) continue;
         const bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
         s.moved = false;
