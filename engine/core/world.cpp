@@ -162,9 +162,10 @@ void World::Unregister(Component* c) {
     auto drop = [&](std::vector<Component*>& list) {
         auto it = std::find(list.begin(), list.end(), c);
         if (it == list.end()) return;
-        if (walking_ > 0)
+        if (walking_ > 0) {
             *it = nullptr;  // compacted once the walk ends
-        else
+            callbackHoles_ = true;
+        } else
             list.erase(it);
     };
     if (c->callbacks_ & kCallsUpdate) drop(updates_);
@@ -341,11 +342,16 @@ void World::CallEach(std::vector<Component*>& list, F&& call) {
         }
         calling_ = outer;
     }
-    if (--walking_ == 0) {
-        std::erase(updates_, nullptr);
-        std::erase(fixedUpdates_, nullptr);
-        std::erase(lateUpdates_, nullptr);
-    }
+    if (--walking_ == 0) CompactCallbackLists();
+}
+
+void World::CompactCallbackLists() {
+    // Most walks leave no hole: the lists are not scanned for one then.
+    if (!callbackHoles_) return;
+    callbackHoles_ = false;
+    std::erase(updates_, nullptr);
+    std::erase(fixedUpdates_, nullptr);
+    std::erase(lateUpdates_, nullptr);
 }
 
 void World::RunStarts() {
@@ -369,11 +375,7 @@ void World::RunStarts() {
         calling_ = outer;
     }
     starts_.clear();
-    if (--walking_ == 0) {
-        std::erase(updates_, nullptr);
-        std::erase(fixedUpdates_, nullptr);
-        std::erase(lateUpdates_, nullptr);
-    }
+    if (--walking_ == 0) CompactCallbackLists();
 }
 
 void World::Publish(WorldPhase phase) {

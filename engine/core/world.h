@@ -161,6 +161,7 @@ private:
     void ProcessDelayedDestroys();
     template <class F>
     void CallEach(std::vector<Component*>& list, F&& call);
+    void CompactCallbackLists();
     void AwakePending();
 
     NodeList roots_;
@@ -192,6 +193,7 @@ private:
     // Pooled: AwakePending moves the list out, so it is rebuilt at every instantiation.
     PooledVector<Ref<Component>> pendingAwake_;
     int walking_ = 0;               // >0 while a callback list is being walked
+    bool callbackHoles_ = false;    // a walk left a null in a callback list
     Component* calling_ = nullptr;  // the component whose per-frame callback or Start runs
     double fixedAccumulator_ = 0;
     TimeState clock_;
