@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <utility>
 
@@ -33,9 +34,15 @@ World::~World() {
     // Components may reach systems in OnDestroy, so nodes go first.
     while (!roots_.empty()) DestroyNow(roots_.back().get());
     systemOrder_.clear();
+    systemSlots_.clear();
     systems_.clear();
     std::erase(LiveWorlds(), this);
     if (current == this) current = LiveWorlds().empty() ? nullptr : LiveWorlds().back();
+}
+
+size_t World::NewSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 World* World::Current() {
@@ -155,9 +162,10 @@ void World::Unregister(Component* c) {
     auto drop = [&](std::vector<Component*>& list) {
         auto it = std::find(list.begin(), list.end(), c);
         if (it == list.end()) return;
-        if (walking_ > 0)
+        if (walking_ > 0) {
             *it = nullptr;  // compacted once the walk ends
-        else
+            callbackHoles_ = true;
+        } else
             list.erase(it);
     };
     if (c->callbacks_ & kCallsUpdate) drop(updates_);
@@ -334,11 +342,16 @@ void World::CallEach(std::vector<Component*>& list, F&& call) {
         }
         calling_ = outer;
     }
-    if (--walking_ == 0) {
-        std::erase(updates_, nullptr);
-        std::erase(fixedUpdates_, nullptr);
-        std::erase(lateUpdates_, nullptr);
-    }
+    if (--walking_ == 0) CompactCallbackLists();
+}
+
+void World::CompactCallbackLists() {
+    // Most walks leave no hole: the lists are not scanned for one then.
+    if (!callbackHoles_) return;
+    callbackHoles_ = false;
+    std::erase(updates_, nullptr);
+    std::erase(fixedUpdates_, nullptr);
+    std::erase(lateUpdates_, nullptr);
 }
 
 void World::RunStarts() {
@@ -362,11 +375,7 @@ void World::RunStarts() {
         calling_ = outer;
     }
     starts_.clear();
-    if (--walking_ == 0) {
-        std::erase(updates_, nullptr);
-        std::erase(fixedUpdates_, nullptr);
-        std::erase(lateUpdates_, nullptr);
-    }
+    if (--walking_ == 0) CompactCallbackLists();
 }
 
 void World::Publish(WorldPhase phase) {

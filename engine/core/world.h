@@ -94,16 +94,23 @@ public:
     /// The system of type S, created (S(World&)) on first use.
     template <class S>
     S& System() {
+        // Asked for many times a frame: a slot per type, not a look-up by the type's name.
+        const size_t slot = SystemSlot<S>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S&>(*systemSlots_[slot]);
         auto it = systems_.find(std::type_index(typeid(S)));
-        if (it != systems_.end()) return static_cast<S&>(*it->second);
-        auto system = std::make_unique<S>(*this);
-        S& ref = *system;
-        systems_.emplace(std::type_index(typeid(S)), std::move(system));
-        systemOrder_.push_back(&ref);
-        return ref;
+        if (it == systems_.end()) {
+            auto system = std::make_unique<S>(*this);
+            systemOrder_.push_back(system.get());
+            it = systems_.emplace(std::type_index(typeid(S)), std::move(system)).first;
+        }
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1);
+        systemSlots_[slot] = it->second.get();
+        return static_cast<S&>(*it->second);
     }
     template <class S>
     S* FindSystem() const {
+        const size_t slot = SystemSlot<S>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<S*>(systemSlots_[slot]);
         auto it = systems_.find(std::type_index(typeid(S)));
         return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
@@ -131,6 +138,12 @@ public:
 
 private:
     friend class Node;
+    static size_t NewSystemSlot();
+    template <class S>
+    static size_t SystemSlot() {
+        static const size_t slot = NewSystemSlot();
+        return slot;
+    }
     /// Scaled seconds of this world's clock (Time::SinceStart of it).
     double SinceStart() const;
     void RunFixedStep();
@@ -148,6 +161,7 @@ private:
     void ProcessDelayedDestroys();
     template <class F>
     void CallEach(std::vector<Component*>& list, F&& call);
+    void CompactCallbackLists();
     void AwakePending();
 
     NodeList roots_;
@@ -167,6 +181,7 @@ private:
     std::vector<Ref<Node>> flushNodes_;
     std::vector<Ref<Component>> flushComponents_;
     std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+    std::vector<WorldSystem*> systemSlots_;  ///< by SystemSlot, for the systems asked for so far
     std::vector<WorldSystem*> systemOrder_;
     struct Subscription {
         WorldSystem* system;
@@ -178,6 +193,7 @@ private:
     // Pooled: AwakePending moves the list out, so it is rebuilt at every instantiation.
     PooledVector<Ref<Component>> pendingAwake_;
     int walking_ = 0;               // >0 while a callback list is being walked
+    bool callbackHoles_ = false;    // a walk left a null in a callback list
     Component* calling_ = nullptr;  // the component whose per-frame callback or Start runs
     double fixedAccumulator_ = 0;
     TimeState clock_;

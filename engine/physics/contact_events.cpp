@@ -2,7 +2,9 @@
 // compared with the previous step's; everything a callback needs is copied out before the first
 // one runs, because a callback may move, disable or destroy anything.
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <iterator>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -27,22 +29,28 @@ constexpr auto TouchOrderBefore = [](const PhysicsWorldImpl::TouchOrder& x,
     return x.keyA != y.keyA ? x.keyA < y.keyA : x.keyB != y.keyB ? x.keyB < y.keyB : x.index < y.index;
 };
 
-/// Sorts a list that is nearly in order; gives up, leaving it for a full sort, after `moves` moves.
-bool InsertionSortWithin(std::vector<PhysicsWorldImpl::TouchOrder>& list, size_t moves) {
-    for (size_t i = 1; i < list.size(); ++i) {
-        if (!TouchOrderBefore(list[i], list[i - 1])) continue;
-        const PhysicsWorldImpl::TouchOrder item = list[i];
-        size_t j = i;
-        for (; j > 0 && TouchOrderBefore(item, list[j - 1]); --j) {
-            if (moves-- == 0) {
-                list[j] = item;
-                return false;
-            }
-            list[j] = list[j - 1];
-        }
-        list[j] = item;
+/// Puts a list that is mostly in order in order: the items out of step with their neighbours are
+/// set aside, sorted on their own and merged back, so a few moved items cost little.
+void SortMostlyOrdered(std::vector<PhysicsWorldImpl::TouchOrder>& list,
+                       std::vector<PhysicsWorldImpl::TouchOrder>& aside,
+                       std::vector<PhysicsWorldImpl::TouchOrder>& merged) {
+    aside.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const bool afterKept = kept == 0 || !TouchOrderBefore(list[i], list[kept - 1]);
+        const bool beforeNext = i + 1 == list.size() || !TouchOrderBefore(list[i + 1], list[i]);
+        if (afterKept && beforeNext)
+            list[kept++] = list[i];
+        else
+            aside.push_back(list[i]);
     }
-    return true;
+    if (aside.empty()) return;
+    list.resize(kept);
+    std::sort(aside.begin(), aside.end(), TouchOrderBefore);
+    merged.clear();
+    std::merge(list.begin(), list.end(), aside.begin(), aside.end(), std::back_inserter(merged),
+               TouchOrderBefore);
+    list.swap(merged);
 }
 
 btVector3 VelocityOf(const Collider* c) {
@@ -54,7 +62,13 @@ btVector3 VelocityOf(const Collider* c) {
 
 /// The collider of a manifold side and its ObjectKey, which its shape carries.
 Collider* ColliderAt(const btCollisionObject* o, int childIndex, uint64_t& key) {
-    const btCollisionShape* shape = PhysicsWorldImpl::ShapeOf(o, childIndex);
+    const btCollisionShape* shape = o->getCollisionShape();
+    if (shape && shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        shape = childIndex >= 0 && childIndex < compound->getNumChildShapes()
+                    ? compound->getChildShape(childIndex)
+                    : nullptr;
+    }
     if (!shape || !shape->getUserPointer()) return nullptr;
     key = (static_cast<uint64_t>(static_cast<uint32_t>(shape->getUserIndex())) << 32) |
           static_cast<uint32_t>(shape->getUserIndex2());
@@ -86,8 +100,25 @@ bool Listens(const Node* node, uint32_t callbacks) {
 bool TakesStay(const Collider* c, bool trigger) {
     const uint32_t callbacks = trigger ? kCallsTriggerStay : kCallsCollisionStay;
     if (Listens(c->node(), callbacks)) return true;
-    const Rigidbody* body = c->AttachedRigidbody();
+    const Rigidbody* body = c->State() ? c->State()->body : nullptr;
     return body && body->node() != c->node() && Listens(body->node(), callbacks);
+}
+
+/// Whether the colliders of an awake touch take stay messages is a chain of loads (collider, its
+/// state, its body): this starts them some touches ahead, a link at a time.
+void PrefetchListeners(const std::vector<PhysicsWorldImpl::Touch>& touches, size_t i) {
+    if (i + 8 < touches.size() && !touches[i + 8].asleep) {
+        __builtin_prefetch(touches[i + 8].a);
+        __builtin_prefetch(touches[i + 8].b);
+    }
+    if (i + 4 < touches.size() && !touches[i + 4].asleep) {
+        __builtin_prefetch(touches[i + 4].a->State());
+        __builtin_prefetch(touches[i + 4].b->State());
+    }
+    if (i + 2 < touches.size() && !touches[i + 2].asleep)
+        for (const Collider* c : {touches[i + 2].a, touches[i + 2].b})
+            if (const ColliderState* state = c->State(); state && state->body)
+                __builtin_prefetch(state->body);
 }
 
 /// Calls every active component of `node` (that overrides one of `callbacks`, unless 0); stops as
@@ -120,10 +151,23 @@ void PhysicsWorldImpl::CollectEvents() {
         previousTouches.reserve(kPairs);
         sortedTouches.reserve(kPairs);
         touchOrder.reserve(kPairs);
+        touchOrderAside.reserve(kPairs);
+        touchOrderMerged.reserve(kPairs);
+        touchOfManifold.reserve(8192);  // as many as the dispatcher keeps room for
     }
     touches.clear();
     int count = dispatcher.getNumManifolds();
+    touchOfManifold.assign(static_cast<size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
+        // Manifolds lie apart in memory: start loading a few on, where their point counts and
+        // first points are.
+        if (i + 4 < count) {
+            const btManifoldPoint& first = dispatcher.getManifoldByIndexInternal(i + 4)->getContactPoint(0);
+            __builtin_prefetch(&first.m_distance1);
+            // Its bodies and point count come right after its points.
+            __builtin_prefetch(reinterpret_cast<const char*>(&first) +
+                               sizeof(btManifoldPoint) * MANIFOLD_CACHE_SIZE);
+        }
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
         if (points == 0) continue;
@@ -140,31 +184,44 @@ void PhysicsWorldImpl::CollectEvents() {
         Collider* c0 = ColliderAt(o0, pt.m_index0, k0);
         Collider* c1 = ColliderAt(o1, pt.m_index1, k1);
         if (!c0 || !c1) continue;
+        touchOfManifold[static_cast<size_t>(i)] = static_cast<int32_t>(touches.size()) + 1;
+        const auto index = static_cast<uint32_t>(i);
+        // Nothing changes between two sleeping (or static) sides: no stay callbacks for them.
+        const bool asleep = !Awake(o0) && !Awake(o1);
         if (k0 < k1)
-            touches.push_back({k0, k1, c0, c1, trigger, m, false});
+            touches.push_back({k0, k1, c0, c1, trigger, asleep, m, false, index});
         else
-            touches.push_back({k1, k0, c1, c0, trigger, m, true});
+            touches.push_back({k1, k0, c1, c0, trigger, asleep, m, true, index});
     }
     // Sorting small records and then placing the touches once moves far less than sorting them.
-    // Manifolds keep their places from step to step, so last step's order all but sorts this one's.
-    const size_t lastCount = touchOrder.size();
+    // Manifolds keep their places from step to step (a released one's place takes the last), so
+    // last step's order, by manifold, all but sorts this one's.
     size_t kept = 0;
-    for (const TouchOrder& o : touchOrder)
-        if (o.index < touches.size())
-            touchOrder[kept++] = {touches[o.index].keyA, touches[o.index].keyB, o.index};
+    for (const TouchOrder& o : touchOrder) {
+        if (o.index >= touchOfManifold.size()) continue;
+        int32_t& t = touchOfManifold[o.index];
+        if (t <= 0) continue;
+        const Touch& touch = touches[static_cast<size_t>(t - 1)];
+        touchOrder[kept++] = {touch.keyA, touch.keyB, o.index};
+        t = -t;  // placed already
+    }
     touchOrder.resize(kept);
-    for (size_t k = lastCount; k < touches.size(); ++k)
-        touchOrder.push_back({touches[k].keyA, touches[k].keyB, static_cast<uint32_t>(k)});
-    if (!InsertionSortWithin(touchOrder, 4 * touchOrder.size() + 64))
-        std::sort(touchOrder.begin(), touchOrder.end(), TouchOrderBefore);
+    for (const Touch& touch : touches)
+        if (touchOfManifold[touch.manifoldIndex] > 0)
+            touchOrder.push_back({touch.keyA, touch.keyB, touch.manifoldIndex});
+    SortMostlyOrdered(touchOrder, touchOrderAside, touchOrderMerged);
     sortedTouches.clear();
-    for (const TouchOrder& o : touchOrder) sortedTouches.push_back(touches[o.index]);
+    for (const TouchOrder& o : touchOrder) {
+        const int32_t t = touchOfManifold[o.index];
+        sortedTouches.push_back(touches[static_cast<size_t>(std::abs(t) - 1)]);
+    }
     touches.swap(sortedTouches);
 
     events.clear();
     eventContacts.clear();
     size_t i = 0, j = 0;
     while (i < touches.size() || j < previousTouches.size()) {
+        PrefetchListeners(touches, i);
         bool fromNow =
             j == previousTouches.size() || (i < touches.size() && !Before(previousTouches[j], touches[i]));
         if (!fromNow) {
@@ -181,11 +238,9 @@ void PhysicsWorldImpl::CollectEvents() {
         bool stay = j < previousTouches.size() && SameKey(previousTouches[j], t);
         if (stay)
             while (j < previousTouches.size() && SameKey(previousTouches[j], t)) ++j;
-        // Nothing changes between two sleeping (or static) sides: no stay callbacks for them.
-        bool asleep = !Awake(t.manifold->getBody0()) && !Awake(t.manifold->getBody1());
         // Most touching pairs stay touching step after step and nobody takes their stay messages:
         // their contacts are not copied out at all.
-        bool unheard = stay && (asleep || (!TakesStay(t.a, t.trigger) && !TakesStay(t.b, t.trigger)));
+        bool unheard = stay && (t.asleep || (!TakesStay(t.a, t.trigger) && !TakesStay(t.b, t.trigger)));
         if (!unheard) {
             Event e{stay ? EventKind::Stay : EventKind::Enter,   t.trigger, t.a,        t.b,
                     static_cast<uint32_t>(eventContacts.size()), 0,         Vec3(0.0f), Vec3(0.0f)};

@@ -181,6 +181,70 @@ void FillTextureCoords(std::vector<RaycastHit>& hits, Vec3 origin, Vec3 dir) {
         if (hit.collider) hit.collider->TextureCoord(origin, dir, hit.textureCoord);
 }
 
+/// What the broadphase finds along a path, walked as Bullet's own ray and sweep tests walk it,
+/// each with where the path enters the object's box as it stands now.
+struct CandidateGatherer final : btBroadphaseRayCallback {
+    using Candidate = PhysicsWorldImpl::QueryCandidate;
+    // Bullet's casts stop a hair before the surface (1 cm at most); the boxes grow by more.
+    static constexpr float kSlack = 0.05f;
+
+    CandidateGatherer(const QueryFilter& f, btVector3 from, btVector3 to, float castRadius, bool sweep,
+                      std::vector<Candidate>& out)
+        : filter(f), from(from), path(to - from), grow(castRadius + kSlack), found(out) {
+        // The same direction terms as Bullet's callbacks, so the walk meets the same boxes.
+        btVector3 dir = sweep && path.fuzzyZero() ? btVector3(0, 0, 0) : path.normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(path);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        const uint32_t order = walked++;
+        if (!filter.Object(o->getBroadphaseHandle())) return true;
+        btVector3 lo, hi;
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        float enter = 0, leave = 1;
+        for (int i = 0; i < 3 && enter <= leave; ++i) {
+            const float a = lo[i] - grow - from[i], b = hi[i] + grow - from[i];
+            if (path[i] == 0) {
+                if (a > 0 || b < 0) return true;
+                continue;
+            }
+            const float t0 = a / path[i], t1 = b / path[i];
+            enter = std::max(enter, std::min(t0, t1));
+            leave = std::min(leave, std::max(t0, t1));
+        }
+        if (enter <= leave) found.push_back({enter, order, o});
+        return true;
+    }
+
+    /// Nearest box first; stops once a box starts past the nearest hit, which nothing in it can beat.
+    template <class Test>
+    void TestNearestFirst(const btScalar& closestFraction, Test&& test) {
+        std::sort(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
+            return x.entry != y.entry ? x.entry < y.entry : x.order < y.order;
+        });
+        for (const Candidate& c : found) {
+            if (closestFraction == 0 || c.entry > closestFraction) break;
+            test(c.object);
+        }
+    }
+
+    QueryFilter filter;
+    btVector3 from, path;
+    float grow;
+    uint32_t walked = 0;
+    std::vector<Candidate>& found;
+};
+
+void ClearCandidates(PhysicsWorldImpl& impl) {
+    // Room for a crowded level's path at once: growing in play reaches the heap.
+    if (impl.candidateScratch.capacity() == 0) impl.candidateScratch.reserve(1024);
+    impl.candidateScratch.clear();
+}
+
 /// Runs a ray into impl.hitScratch; returns false when there is nothing to cast.
 bool CastRay(PhysicsWorldImpl& impl, Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask,
              QueryTriggerInteraction q, bool closest) {
@@ -190,7 +254,20 @@ bool CastRay(PhysicsWorldImpl& impl, Vec3 origin, Vec3 direction, float maxDista
     float length = Reach(impl, origin, maxDistance);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
     RayCollector cb({mask, HitTriggers(q)}, from, to, impl.hitScratch, closest);
-    impl.dynamics.rayTest(from, to, cb);
+    if (closest) {
+        // Bullet tests every object along the ray; most lie behind the nearest hit.
+        ClearCandidates(impl);
+        CandidateGatherer gather(cb.filter, from, to, 0, false, impl.candidateScratch);
+        impl.broadphase.rayTest(from, to, gather);
+        const btTransform fromPose(btQuaternion::getIdentity(), from),
+            toPose(btQuaternion::getIdentity(), to);
+        gather.TestNearestFirst(cb.m_closestHitFraction, [&](btCollisionObject* o) {
+            btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(),
+                                            o->getWorldTransform(), cb);
+        });
+    } else {
+        impl.dynamics.rayTest(from, to, cb);
+    }
     SortHits(impl.hitScratch);
     FillTextureCoords(impl.hitScratch, origin, dir);
     return !impl.hitScratch.empty();
@@ -206,7 +283,19 @@ bool CastSphere(PhysicsWorldImpl& impl, Vec3 origin, float radius, Vec3 directio
     btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
     SweepCollector cb({mask, HitTriggers(q)}, length, impl.hitScratch, closest);
-    impl.dynamics.convexSweepTest(&sphere, from, to, cb, 0);
+    if (closest) {
+        ClearCandidates(impl);
+        CandidateGatherer gather(cb.filter, from.getOrigin(), to.getOrigin(), radius, true,
+                                 impl.candidateScratch);
+        const btVector3 extent(radius, radius, radius);
+        impl.broadphase.rayTest(from.getOrigin(), to.getOrigin(), gather, -extent, extent);
+        gather.TestNearestFirst(cb.m_closestHitFraction, [&](btCollisionObject* o) {
+            btCollisionWorld::objectQuerySingle(&sphere, from, to, o, o->getCollisionShape(),
+                                                o->getWorldTransform(), cb, 0);
+        });
+    } else {
+        impl.dynamics.convexSweepTest(&sphere, from, to, cb, 0);
+    }
     SortHits(impl.hitScratch);
     return !impl.hitScratch.empty();
 }

@@ -253,6 +253,7 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
     uint32_t group = SolidGroup(s);
     dynamics.addRigidBody(&rb, static_cast<int>(group), static_cast<int>(MaskOf(group)));
     s.inWorld = true;
+    statesStale = true;
 
     // Triggers of a body are objects of their own that follow it.
     s.hasTriggers = false;
@@ -272,8 +273,9 @@ void PhysicsWorldImpl::RebuildBody(Rigidbody* body) {
         uint32_t g = 1u << cs.layer;
         dynamics.addCollisionObject(&o, static_cast<int>(g), static_cast<int>(MaskOf(g)));
     }
+    // A joint's own body is the one on its node: no component search per joint.
     for (Joint* j : joints)
-        if (j->ConnectedBody() == body || j->node()->GetComponent<Rigidbody>() == body) {
+        if (j->node() == node || j->ConnectedBody() == body) {
             j->State()->dirty = true;
             jointsDirty = true;
         }

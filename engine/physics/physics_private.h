@@ -257,8 +257,8 @@ struct PhysicsWorldImpl {
 
     std::vector<Rigidbody*> bodies;
     bool bodiesSorted = false;
-    /// The states of `bodies` in the same order: the step's passes walk these, and reach a
-    /// body's component only when it needs work.
+    /// The states of the `bodies` in the world, in the same order: the step's passes walk these,
+    /// and reach a body's component only when it needs work.
     std::vector<BodyState*> states;
     bool statesStale = true;
     std::vector<Collider*> colliders;
@@ -287,15 +287,18 @@ struct PhysicsWorldImpl {
         uint64_t keyA, keyB;  // ObjectKey of a and b, which may be gone by the next step
         Collider *a, *b;
         bool trigger;
+        bool asleep;                           // neither side awake (or static) when collected
         const btPersistentManifold* manifold;  // valid only while collecting
         bool swapped;                          // manifold body0 is b
+        uint32_t manifoldIndex;                // in the dispatcher's list this step
     };
     std::vector<Touch> touches, previousTouches, sortedTouches;
     struct TouchOrder {
         uint64_t keyA, keyB;
-        uint32_t index;  // into touches, in manifold order
+        uint32_t index;  // the touch's manifold in the dispatcher's list
     };
-    std::vector<TouchOrder> touchOrder;
+    std::vector<TouchOrder> touchOrder, touchOrderAside, touchOrderMerged;
+    std::vector<int32_t> touchOfManifold;  ///< per manifold this step: its touch + 1, 0 for none
     enum class EventKind { Enter, Stay, Exit };
     struct Event {
         EventKind kind;
@@ -316,6 +319,12 @@ struct PhysicsWorldImpl {
 
     // Query scratch, reused so that queries do not allocate in steady play.
     std::vector<RaycastHit> hitScratch;
+    struct QueryCandidate {
+        float entry;     ///< where the query's path enters the object's box, 0 to 1
+        uint32_t order;  ///< in the broadphase's walk, which settles ties
+        btCollisionObject* object;
+    };
+    std::vector<QueryCandidate> candidateScratch;
     std::vector<Collider*> colliderScratch;
     std::vector<Collider*> solidScratch;  ///< a body's solid colliders while it is rebuilt
     std::vector<Collider*> belowScratch;  ///< colliders below a body that joins

@@ -34,8 +34,9 @@ void PhysicsWorldImpl::RemoveBody(Rigidbody* body) {
     BodyState& s = *body->state_;
     body->velocity_ = ToVec(s.rb->getLinearVelocity());
     body->angularVelocity_ = ToVec(s.rb->getAngularVelocity());
+    // A joint's own body is the one on its node: no component search per joint.
     for (Joint* j : joints)
-        if (j->ConnectedBody() == body || j->node()->GetComponent<Rigidbody>() == body) {
+        if (j->node() == body->node() || j->ConnectedBody() == body) {
             DropJoint(j);
             j->State()->dirty = true;
             jointsDirty = true;
@@ -82,6 +83,7 @@ void PhysicsWorldImpl::RemoveBodyFromWorld(Rigidbody* body) {
     for (Collider* c : s.colliders)
         if (ColliderState* cs = c->State(); cs->object) dynamics.removeCollisionObject(cs->object.get());
     s.inWorld = false;
+    statesStale = true;
 }
 
 void PhysicsWorldImpl::RequestRebuild(Rigidbody* body) {

@@ -14,6 +14,29 @@ int Depth(const Node* n) {
     return d;
 }
 
+template <class T>
+void PrefetchWhole(const T* object) {
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
+}
+
+/// The passes over the bodies wait on memory at each one, states, Bullet bodies and nodes lying
+/// apart: this starts loading a state eight places ahead, its Bullet body's pose and flags four
+/// ahead, and two ahead what `deep` says that body's work will read.
+template <class Deep>
+void Prefetch(const std::vector<BodyState*>& states, size_t i, Deep&& deep) {
+    if (i + 8 < states.size()) {
+        const BodyState* s = states[i + 8];
+        __builtin_prefetch(s);
+        __builtin_prefetch(&s->inWorld);
+    }
+    if (i + 4 < states.size()) {
+        const char* rb = reinterpret_cast<const char*>(states[i + 4]->rb.get());
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(rb + 64 * line);
+    }
+    if (i + 2 < states.size()) deep(*states[i + 2]);
+}
+
 bool SameTransform(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
            std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-6f;
@@ -23,8 +46,10 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
 void PhysicsWorldImpl::SortBodies() {
     if (bodiesSorted && !statesStale) return;
     if (!bodiesSorted) SortByDepth();
+    // Parked bodies (most grab rigs) are left out: every pass would only skip them.
     states.clear();
-    for (Rigidbody* rb : bodies) states.push_back(rb->State());
+    for (Rigidbody* rb : bodies)
+        if (rb->State()->inWorld) states.push_back(rb->State());
     statesStale = false;
 }
 
@@ -45,6 +70,9 @@ void PhysicsWorldImpl::SortByDepth() {
 void PhysicsWorldImpl::SyncIn() {
     SortBodies();
     for (size_t i = 0; i < states.size(); ++i) {
+        Prefetch(states, i, [](const BodyState& ahead) {
+            if (ahead.nodesChanged) PrefetchWhole(ahead.node);
+        });
         BodyState& s = *states[i];
         if (!s.inWorld) continue;
         // Reading every node of every body each step costs more than the rest of this pass: the
@@ -130,8 +158,22 @@ void PhysicsWorldImpl::Integrate(float dt) {
     const float fallLimit =
         std::isfinite(lowestStatic) ? lowestStatic - kFallDepth : -std::numeric_limits<float>::infinity();
     SortBodies();
-    for (BodyState* state : states) {
-        BodyState& s = *state;
+    for (size_t i = 0; i < states.size(); ++i) {
+        Prefetch(states, i, [](const BodyState& ahead) {
+            __builtin_prefetch(&ahead.accel);
+            __builtin_prefetch(&ahead.preSolveVelocity);
+            const btRigidBody& rb = *ahead.rb;
+            if (rb.isKinematicObject()) {
+                __builtin_prefetch(ahead.owner);
+            } else if (rb.isActive()) {
+                PrefetchWhole(ahead.owner);
+                __builtin_prefetch(&rb.getLinearVelocity());
+                __builtin_prefetch(&rb.getAngularVelocity());
+                __builtin_prefetch(&rb.getLinearFactor());
+                __builtin_prefetch(&rb.getAngularFactor());
+            }
+        });
+        BodyState& s = *states[i];
         if (!s.inWorld) continue;
         btRigidBody& rb = *s.rb;
         Rigidbody* body = s.owner;
@@ -186,8 +228,13 @@ void PhysicsWorldImpl::Integrate(float dt) {
 void PhysicsWorldImpl::WriteOut() {
     SortBodies();
     written.clear();
-    for (BodyState* state : states) {
-        BodyState& s = *state;
+    for (size_t i = 0; i < states.size(); ++i) {
+        Prefetch(states, i, [](const BodyState& ahead) {
+            if (!ahead.moved && (ahead.rb->isKinematicObject() || !ahead.rb->isActive())) return;
+            __builtin_prefetch(&ahead.comInverse);
+            PrefetchWhole(ahead.node);
+        });
+        BodyState& s = *states[i];
         if (!s.inWorld) continue;
         const bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
         s.moved = false;

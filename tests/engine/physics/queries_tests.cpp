@@ -59,6 +59,28 @@ TEST_F(QueryTest, SphereCastOfUnlimitedLengthFindsAThinObjectARayMisses) {
     EXPECT_EQ(all[0].node.Get(), pole);
 }
 
+TEST_F(QueryTest, NearestHitLiesBeyondTheBoxOfAnObjectThatStartsSooner) {
+    // A bar across the path at 45 degrees: its box begins at z 2.3, its surface at z 8.9.
+    Node* bar = Box({3, 0, 6}, Vec3(10, 1, 0.2f), false);
+    bar->SetRotation(Math::Euler(0, 45, 0));
+    Box({0, 0, 5}, Vec3(1.0f), false)->SetName("Near");
+    Node* beyond = Box({0, 0, 12}, Vec3(1.0f), false);
+    const struct {
+        float radius;  // 0: a ray
+        float distance;
+    } cases[] = {{0, 4.5f}, {0.2f, 4.3f}};
+    for (const auto& c : cases) {
+        RaycastHit hit;
+        const Ray ray{{0, 0, 0}, {0, 0, 1}};
+        ASSERT_TRUE(c.radius > 0 ? Physics::SphereCast(ray, c.radius, hit) : Physics::Raycast(ray, hit));
+        EXPECT_EQ(hit.node->Name(), "Near") << c.radius;
+        EXPECT_NEAR(hit.distance, c.distance, 0.02f) << c.radius;
+    }
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 10}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.node.Get(), beyond);
+}
+
 TEST_F(QueryTest, LayerMaskExcludesLayersTenAndTwelve) {
     Node* enemyRoot = Box({0, 0, 2}, Vec3(1.0f), false);
     enemyRoot->SetLayer(10);
