@@ -18,6 +18,8 @@ void PhysicsWorldImpl::AddBody(Rigidbody* body) {
     s.rb->setLinearVelocity(ToBt(body->velocity_));
     s.rb->setAngularVelocity(ToBt(body->angularVelocity_));
     bodies.push_back(body);
+    // A parked body joins the step's passes later, at a catch: room for it now, not then.
+    states.reserve(bodies.capacity());
     bodiesSorted = false;
     rebuilds.push_back(body);
     RewatchNode(body->node());

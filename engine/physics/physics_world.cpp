@@ -153,16 +153,23 @@ struct SortedConstraints : btDiscreteDynamicsWorld {
     static constexpr auto list = &SortedConstraints::m_sortedConstraints;
 };
 
-/// The island manager's list of an island's bodies is private: an explicit instantiation may name
-/// it (access is not checked there) and hands it to this friend. A Bullet without it fails to build.
+/// The island manager's lists of an island's bodies and of the step's manifolds are private: an
+/// explicit instantiation may name them (access is not checked there) and hands them to these
+/// friends. A Bullet without them fails to build.
 btAlignedObjectArray<btCollisionObject*>& IslandBodies(btSimulationIslandManager& manager);
-template <btAlignedObjectArray<btCollisionObject*> btSimulationIslandManager::*List>
-struct IslandBodiesAccess {
+btAlignedObjectArray<btPersistentManifold*>& IslandManifolds(btSimulationIslandManager& manager);
+template <btAlignedObjectArray<btCollisionObject*> btSimulationIslandManager::*Bodies,
+          btAlignedObjectArray<btPersistentManifold*> btSimulationIslandManager::*Manifolds>
+struct IslandListsAccess {
     friend btAlignedObjectArray<btCollisionObject*>& IslandBodies(btSimulationIslandManager& manager) {
-        return manager.*List;
+        return manager.*Bodies;
+    }
+    friend btAlignedObjectArray<btPersistentManifold*>& IslandManifolds(btSimulationIslandManager& manager) {
+        return manager.*Manifolds;
     }
 };
-template struct IslandBodiesAccess<&btSimulationIslandManager::m_islandBodies>;
+template struct IslandListsAccess<&btSimulationIslandManager::m_islandBodies,
+                                  &btSimulationIslandManager::m_islandmanifold>;
 
 }  // namespace
 
@@ -378,8 +385,10 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w)
     ShareCollisionRules(dispatcher, broadphase);
     // Islands are found anew every step over all bodies: room for a crowded level's.
     dynamics.getSimulationIslandManager()->getUnionFind().allocate(4096);
-    // The manager gathers each island's bodies in a list of its own, grown to each new largest.
+    // The manager gathers each island's bodies, and the step's touching manifolds, in lists of its
+    // own, grown to each new high.
     IslandBodies(*dynamics.getSimulationIslandManager()).reserve(4096);
+    IslandManifolds(*dynamics.getSimulationIslandManager()).reserve(8192);  // as the dispatcher's
     // The step's contact lists: a crowd's new high in touching pairs would reach the heap mid-play.
     constexpr size_t kTouches = 4096;
     touches.reserve(kTouches);
