@@ -14,27 +14,19 @@ int Depth(const Node* n) {
     return d;
 }
 
-template <class T>
-void PrefetchWhole(const T* object) {
-    const char* bytes = reinterpret_cast<const char*>(object);
-    for (size_t at = 0; at < sizeof(T); at += 64) __builtin_prefetch(bytes + at);
-}
-
-/// The passes over the bodies wait on memory at each one, states, Bullet bodies and nodes lying
-/// apart: this starts loading a state eight places ahead, its Bullet body's pose and flags four
-/// ahead, and two ahead what `deep` says that body's work will read.
-template <class Deep>
-void Prefetch(const std::vector<BodyState*>& states, size_t i, Deep&& deep) {
-    if (i + 8 < states.size()) {
-        const BodyState* s = states[i + 8];
+/// The passes over the bodies wait on memory at each one, states and Bullet bodies lying apart:
+/// this starts loading the state some places ahead and the Bullet body of one nearer.
+void Prefetch(const std::vector<BodyState*>& states, size_t i) {
+    constexpr size_t kAhead = 8;
+    if (i + kAhead < states.size()) {
+        const BodyState* s = states[i + kAhead];
         __builtin_prefetch(s);
         __builtin_prefetch(&s->inWorld);
     }
-    if (i + 4 < states.size()) {
-        const char* rb = reinterpret_cast<const char*>(states[i + 4]->rb.get());
-        for (int line = 0; line < 4; ++line) __builtin_prefetch(rb + 64 * line);
+    if (i + kAhead / 2 < states.size()) {
+        const char* rb = reinterpret_cast<const char*>(states[i + kAhead / 2]->rb.get());
+        for (int line = 0; line < 4; ++line) __builtin_prefetch(rb + 64 * line);  // pose and flags
     }
-    if (i + 2 < states.size()) deep(*states[i + 2]);
 }
 
 bool SameTransform(const btTransform& a, const btTransform& b) {
@@ -70,9 +62,7 @@ void PhysicsWorldImpl::SortByDepth() {
 void PhysicsWorldImpl::SyncIn() {
     SortBodies();
     for (size_t i = 0; i < states.size(); ++i) {
-        Prefetch(states, i, [](const BodyState& ahead) {
-            if (ahead.nodesChanged) PrefetchWhole(ahead.node);
-        });
+        Prefetch(states, i);
         BodyState& s = *states[i];
         if (!s.inWorld) continue;
         // Reading every node of every body each step costs more than the rest of this pass: the
@@ -159,20 +149,7 @@ void PhysicsWorldImpl::Integrate(float dt) {
         std::isfinite(lowestStatic) ? lowestStatic - kFallDepth : -std::numeric_limits<float>::infinity();
     SortBodies();
     for (size_t i = 0; i < states.size(); ++i) {
-        Prefetch(states, i, [](const BodyState& ahead) {
-            __builtin_prefetch(&ahead.accel);
-            __builtin_prefetch(&ahead.preSolveVelocity);
-            const btRigidBody& rb = *ahead.rb;
-            if (rb.isKinematicObject()) {
-                __builtin_prefetch(ahead.owner);
-            } else if (rb.isActive()) {
-                PrefetchWhole(ahead.owner);
-                __builtin_prefetch(&rb.getLinearVelocity());
-                __builtin_prefetch(&rb.getAngularVelocity());
-                __builtin_prefetch(&rb.getLinearFactor());
-                __builtin_prefetch(&rb.getAngularFactor());
-            }
-        });
+        Prefetch(states, i);
         BodyState& s = *states[i];
         if (!s.inWorld) continue;
         btRigidBody& rb = *s.rb;
@@ -229,11 +206,7 @@ void PhysicsWorldImpl::WriteOut() {
     SortBodies();
     written.clear();
     for (size_t i = 0; i < states.size(); ++i) {
-        Prefetch(states, i, [](const BodyState& ahead) {
-            if (!ahead.moved && (ahead.rb->isKinematicObject() || !ahead.rb->isActive())) return;
-            __builtin_prefetch(&ahead.comInverse);
-            PrefetchWhole(ahead.node);
-        });
+        Prefetch(states, i);
         BodyState& s = *states[i];
         if (!s.inWorld) continue;
         const bool write = s.moved || (!s.rb->isKinematicObject() && s.rb->isActive());
