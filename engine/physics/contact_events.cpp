@@ -62,13 +62,7 @@ btVector3 VelocityOf(const Collider* c) {
 
 /// The collider of a manifold side and its ObjectKey, which its shape carries.
 Collider* ColliderAt(const btCollisionObject* o, int childIndex, uint64_t& key) {
-    const btCollisionShape* shape = o->getCollisionShape();
-    if (shape && shape->isCompound()) {
-        auto* compound = static_cast<const btCompoundShape*>(shape);
-        shape = childIndex >= 0 && childIndex < compound->getNumChildShapes()
-                    ? compound->getChildShape(childIndex)
-                    : nullptr;
-    }
+    const btCollisionShape* shape = PhysicsWorldImpl::ShapeOf(o, childIndex);
     if (!shape || !shape->getUserPointer()) return nullptr;
     key = (static_cast<uint64_t>(static_cast<uint32_t>(shape->getUserIndex())) << 32) |
           static_cast<uint32_t>(shape->getUserIndex2());

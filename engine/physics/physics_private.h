@@ -223,7 +223,14 @@ struct PhysicsWorldImpl {
 
     static Collider* ColliderOf(const btCollisionObject* object, int childIndex);
     /// The shape of the collider at `childIndex` of the object (-1 or any index for a plain shape).
-    static const btCollisionShape* ShapeOf(const btCollisionObject* object, int childIndex);
+    /// Inline: each step's contacts ask it twice per touching pair.
+    static const btCollisionShape* ShapeOf(const btCollisionObject* object, int childIndex) {
+        const btCollisionShape* shape = object->getCollisionShape();
+        if (!shape || !shape->isCompound()) return shape;
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+        return compound->getChildShape(childIndex);
+    }
     static PhysicsWorldImpl* Of(World& world);
     static PhysicsWorldImpl* Current();
 

@@ -427,14 +427,6 @@ PhysicsWorldImpl* PhysicsWorldImpl::Current() {
     return w ? Of(*w) : nullptr;
 }
 
-const btCollisionShape* PhysicsWorldImpl::ShapeOf(const btCollisionObject* object, int childIndex) {
-    const btCollisionShape* shape = object->getCollisionShape();
-    if (!shape || !shape->isCompound()) return shape;
-    auto* compound = static_cast<const btCompoundShape*>(shape);
-    if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
-    return compound->getChildShape(childIndex);
-}
-
 void PhysicsWorldImpl::ShareCollisionRules(PhysicsDispatcher& pairDispatcher,
                                            btDbvtBroadphase& pairBroadphase) {
     pairDispatcher.impl = this;
